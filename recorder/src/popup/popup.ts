@@ -1,0 +1,1 @@
+document.getElementById('popup')!.dataset.ready = 'true';

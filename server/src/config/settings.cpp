@@ -1,0 +1,95 @@
+#include "config/settings.hpp"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace corvane {
+
+std::string Settings::effective_public_url() const {
+    if (!public_url.empty()) return public_url;
+    return "http://" + listen_host + ":" + std::to_string(listen_port);
+}
+
+namespace {
+
+bool split_listen(const std::string& text, Settings& settings) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    try {
+        const auto port = std::stoul(text.substr(colon + 1));
+        if (port > 65535) return false;
+        settings.listen_port = static_cast<unsigned short>(port);
+    } catch (const std::exception&) {
+        return false;
+    }
+    settings.listen_host = text.substr(0, colon);
+    return true;
+}
+
+void apply_defaults(Settings& settings) {
+    if (settings.application_ids.empty()) settings.application_ids.emplace_back(CORVANE_LOCAL_APPLICATION_ID);
+    if (settings.allowed_origins.empty()) {
+        auto origin = settings.effective_public_url();
+        while (!origin.empty() && origin.back() == '/') origin.pop_back();
+        settings.allowed_origins = {origin, "corvane://app"};
+        if (settings.mode == Mode::development) {
+            settings.allowed_origins.emplace_back("http://localhost:5173");
+            settings.allowed_origins.emplace_back("http://127.0.0.1:5173");
+        }
+    }
+}
+
+}  // namespace
+
+ParseOutcome parse_settings(int argc, const char* const* argv) {
+    Settings settings;
+    CLI::App app{"corvane-server: the Corvane account, workspace and mock server"};
+    std::string listen = "127.0.0.1:8080";
+    std::string mode = "development";
+    app.add_option("--listen", listen, "HOST:PORT to listen on (port 0 picks a free one)")
+        ->envname("CORVANE_LISTEN")
+        ->capture_default_str();
+    app.add_option("--data-dir", settings.data_dir, "directory for the SQLite database and other data")
+        ->envname("CORVANE_DATA_DIR")
+        ->capture_default_str();
+    app.add_option("--database-url", settings.database_url, "postgresql://... to use PostgreSQL instead of SQLite")
+        ->envname("CORVANE_DATABASE_URL");
+    app.add_option("--web-root", settings.web_root, "directory of the built web app served at /")
+        ->envname("CORVANE_WEB_ROOT");
+    app.add_option("--public-url", settings.public_url, "the server's public origin (default http://LISTEN)")
+        ->envname("CORVANE_PUBLIC_URL");
+    app.add_option("--mode", mode, "development or production")
+        ->envname("CORVANE_MODE")
+        ->check(CLI::IsMember({"development", "production"}))
+        ->capture_default_str();
+    app.add_option("--smtp-url", settings.smtp_url, "SMTP server for sign-up codes, e.g. smtp://127.0.0.1:2525")
+        ->envname("CORVANE_SMTP_URL");
+    app.add_option("--mail-from", settings.mail_from, "sender address of e-mails")
+        ->envname("CORVANE_MAIL_FROM")
+        ->capture_default_str();
+    app.add_option("--allowed-origin", settings.allowed_origins, "CORS origin allowed to call the API (repeatable)")
+        ->envname("CORVANE_ALLOWED_ORIGIN")
+        ->delimiter(',');
+    app.add_option("--application-id", settings.application_ids, "accepted Application-Id (repeatable)")
+        ->envname("CORVANE_APPLICATION_ID")
+        ->delimiter(',');
+    app.add_option("--body-limit", settings.body_limit, "largest request body in bytes")
+        ->envname("CORVANE_BODY_LIMIT")
+        ->capture_default_str();
+    app.add_option("--threads", settings.threads, "I/O threads (0: one per core)")->envname("CORVANE_THREADS");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return {std::nullopt, app.exit(error)};
+    }
+    if (!split_listen(listen, settings)) {
+        std::cerr << "--listen must be HOST:PORT, got \"" << listen << "\"\n";
+        return {std::nullopt, 2};
+    }
+    settings.mode = mode == "production" ? Mode::production : Mode::development;
+    apply_defaults(settings);
+    return {settings, 0};
+}
+
+}  // namespace corvane

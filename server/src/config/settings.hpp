@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+enum class Mode { development, production };
+
+// Everything the server can be told at start; each flag has a CORVANE_* environment twin.
+struct Settings {
+    std::string listen_host = "127.0.0.1";
+    unsigned short listen_port = 8080;
+    std::filesystem::path data_dir = "data";
+    std::string database_url;        // empty: SQLite in data_dir
+    std::filesystem::path web_root;  // empty: the API only
+    std::string public_url;          // empty: http://<listen address>
+    Mode mode = Mode::development;
+    std::string smtp_url;
+    std::string mail_from = "Corvane <no-reply@corvane.local>";
+    std::vector<std::string> allowed_origins;
+    std::vector<std::string> application_ids;
+    std::size_t body_limit = 32U * 1024U * 1024U;
+    unsigned threads = 0;  // 0: one per core
+
+    [[nodiscard]] std::string effective_public_url() const;
+};
+
+struct ParseOutcome {
+    std::optional<Settings> settings;  // empty: exit with exit_code (help, or an error already printed)
+    int exit_code = 0;
+};
+
+// Parses flags and CORVANE_* variables; prints help or errors itself.
+ParseOutcome parse_settings(int argc, const char* const* argv);
+
+}  // namespace corvane

@@ -1,0 +1,143 @@
+#include "http/listener.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+
+#include "http/envelope.hpp"
+
+namespace corvane::http {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using asio::use_awaitable;
+using asio::ip::tcp;
+
+namespace {
+
+std::atomic<std::uint64_t> next_request_id{1};
+
+Response bad_transport_request(Status status, std::string_view msg) {
+    Request request{Verb::get, "/", 11};
+    auto response = fail(status, msg, request);
+    response.keep_alive(false);
+    return response;
+}
+
+asio::awaitable<Response> answer(const Router& router, const Request& request) {
+    try {
+        co_return co_await router.dispatch(request);
+    } catch (const std::exception& error) {
+        spdlog::error("event=handler_exception what=\"{}\"", error.what());
+    }
+    co_return fail(Status::internal_server_error, "Internal server error", request);
+}
+
+asio::awaitable<void> serve_session(tcp::socket socket, const Router& router, ListenerOptions options) {
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    for (;;) {
+        beast_http::request_parser<beast_http::string_body> parser;
+        parser.body_limit(options.body_limit);
+        stream.expires_after(options.request_timeout);
+        auto [read_error, _] = co_await beast_http::async_read(stream, buffer, parser, asio::as_tuple(use_awaitable));
+        if (read_error == beast_http::error::end_of_stream || read_error == beast::error::timeout ||
+            read_error == asio::error::connection_reset || read_error == asio::error::operation_aborted) {
+            break;
+        }
+        if (read_error) {
+            const bool too_large = read_error == beast_http::error::body_limit;
+            auto response = too_large ? bad_transport_request(Status::payload_too_large, "Request body too large")
+                                      : bad_transport_request(Status::bad_request, "Malformed HTTP request");
+            co_await beast_http::async_write(stream, response, asio::as_tuple(use_awaitable));
+            break;
+        }
+
+        const auto started = std::chrono::steady_clock::now();
+        const auto request_id = next_request_id.fetch_add(1);
+        auto request = parser.release();
+        auto response = co_await answer(router, request);
+        const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+        // The path only: query strings may carry secrets.
+        spdlog::info("method={} path={} status={} duration_ms={:.2f} request_id={}", request.method_string(),
+                     std::string(path_of(request.target())), response.result_int(), elapsed.count(), request_id);
+
+        stream.expires_after(options.request_timeout);
+        auto [write_error, __] = co_await beast_http::async_write(stream, response, asio::as_tuple(use_awaitable));
+        if (write_error || !response.keep_alive()) break;
+    }
+    beast::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+}
+
+asio::awaitable<void> accept_loop(tcp::acceptor& acceptor, const Router& router, ListenerOptions options) {
+    for (;;) {
+        auto [error, socket] = co_await acceptor.async_accept(asio::as_tuple(use_awaitable));
+        if (error == asio::error::operation_aborted) co_return;
+        if (error) continue;
+        asio::co_spawn(acceptor.get_executor(), serve_session(std::move(socket), router, options), asio::detached);
+    }
+}
+
+std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& context, const tcp::endpoint& endpoint) {
+    auto acceptor = std::make_unique<tcp::acceptor>(context);
+    acceptor->open(endpoint.protocol());
+    acceptor->set_option(asio::socket_base::reuse_address(true));
+    const int enable = 1;
+    ::setsockopt(acceptor->native_handle(), SOL_SOCKET, SO_REUSEPORT, &enable, sizeof enable);
+    acceptor->bind(endpoint);
+    acceptor->listen(asio::socket_base::max_listen_connections);
+    return acceptor;
+}
+
+}  // namespace
+
+Listener::Listener(ListenerOptions options, const Router& router) : options_(std::move(options)), router_(router) {
+    unsigned threads = options_.threads != 0 ? options_.threads : std::thread::hardware_concurrency();
+    if (threads == 0) threads = 1;
+    tcp::endpoint endpoint{asio::ip::make_address(options_.host), options_.port};
+    for (unsigned i = 0; i < threads; ++i) {
+        contexts_.push_back(std::make_unique<asio::io_context>(1));
+        acceptors_.push_back(open_acceptor(*contexts_.back(), endpoint));
+        // Port 0 is resolved by the first bind; the others must share that port.
+        endpoint.port(acceptors_.back()->local_endpoint().port());
+    }
+    port_ = endpoint.port();
+    signals_ = std::make_unique<asio::signal_set>(*contexts_.front(), SIGINT, SIGTERM);
+    signals_->async_wait([this](const boost::system::error_code& error, int) {
+        if (!error) stop();
+    });
+}
+
+Listener::~Listener() {
+    stop();
+}
+
+void Listener::run() {
+    for (std::size_t i = 0; i < contexts_.size(); ++i) {
+        asio::co_spawn(*contexts_[i], accept_loop(*acceptors_[i], router_, options_), asio::detached);
+    }
+    std::vector<std::jthread> workers;
+    for (std::size_t i = 1; i < contexts_.size(); ++i) {
+        workers.emplace_back([context = contexts_[i].get()] { context->run(); });
+    }
+    contexts_.front()->run();
+}
+
+void Listener::stop() {
+    for (std::size_t i = 0; i < contexts_.size(); ++i) {
+        asio::post(*contexts_[i], [this, i] {
+            boost::system::error_code ignored;
+            acceptors_[i]->close(ignored);
+            contexts_[i]->stop();
+        });
+    }
+}
+
+}  // namespace corvane::http

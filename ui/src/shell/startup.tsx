@@ -1,0 +1,18 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { RouterProvider, createBrowserRouter } from 'react-router';
+import { initBuildSettings, isDevelopmentBuild } from './buildSettings';
+import { applyDevelopmentMarks } from './developmentMarks';
+import { routes } from './routes';
+
+/** The program's start-up sequence; a failure stops it before anything is drawn. */
+export function start(): void {
+  const settings = initBuildSettings();
+  if (isDevelopmentBuild(settings)) applyDevelopmentMarks(document, settings.APP_TITLE);
+  const router = createBrowserRouter(routes);
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <RouterProvider router={router} />
+    </StrictMode>,
+  );
+}
