@@ -1,0 +1,153 @@
+#include "mock/responder.hpp"
+
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+#include <cctype>
+
+#include "mock/model.hpp"
+
+namespace corvane::mock {
+
+namespace json = boost::json;
+namespace beast_http = http::beast_http;
+
+namespace {
+
+std::string key_of(std::string_view method, std::string_view path) {
+    std::string key;
+    key.reserve(method.size() + 1 + path.size());
+    key.append(method).append(" ").append(path);
+    return key;
+}
+
+CompiledResponse compile(const json::object& endpoint) {
+    CompiledResponse response;
+    std::error_code not_a_number;
+    const auto status = endpoint.at("status_code").to_number<std::int64_t>(not_a_number);
+    response.status = !not_a_number && status >= 100 && status <= 999 ? static_cast<unsigned>(status) : 500U;
+    if (!endpoint.at("content_type").is_string()) return response;
+    response.content_type = endpoint.at("content_type").as_string();
+    const auto* headers = endpoint.at("headers").if_object();
+    for (const auto& [name, value] : headers ? *headers : json::object{}) {
+        // The content type has its own member, so a second copy in the headers is not sent.
+        if (beast_http::string_to_field(name) == beast_http::field::content_type) continue;
+        response.headers.emplace_back(name, value.is_string() ? std::string{value.get_string()} : json::serialize(value));
+    }
+    response.body = body_bytes(endpoint.if_contains("body"));
+    return response;
+}
+
+void allow_any_origin(http::Response& response) {
+    response.set(beast_http::field::access_control_allow_origin, "*");
+    response.set(beast_http::field::access_control_expose_headers, "*");
+}
+
+http::Response json_error(http::Status status, std::string_view message, const http::Request& request) {
+    http::Response response{status, request.version()};
+    response.set(beast_http::field::content_type, "application/json");
+    allow_any_origin(response);
+    response.keep_alive(request.keep_alive());
+    response.body() = json::serialize(json::object{{"error", message}});
+    response.prepare_payload();
+    return response;
+}
+
+http::Response preflight(const http::Request& request) {
+    http::Response response{http::Status::no_content, request.version()};
+    allow_any_origin(response);
+    const std::string_view method = request[beast_http::field::access_control_request_method];
+    response.set(beast_http::field::access_control_allow_methods,
+                 method.empty() ? std::string_view{"GET, POST, PUT, PATCH, DELETE, HEAD, OPTIONS"} : method);
+    if (const auto headers = request[beast_http::field::access_control_request_headers]; !headers.empty())
+        response.set(beast_http::field::access_control_allow_headers, headers);
+    response.set(beast_http::field::access_control_max_age, "600");
+    response.keep_alive(request.keep_alive());
+    response.prepare_payload();
+    return response;
+}
+
+}  // namespace
+
+MatchTable::MatchTable(const json::array& items) {
+    for (const auto& item : items) {
+        if (!item.is_object()) continue;
+        const auto endpoint = with_defaults(item.get_object());
+        if (!endpoint.at("enabled").is_bool() || !endpoint.at("enabled").get_bool()) continue;
+        const auto* path = endpoint.if_contains("endpoint");
+        if (!path || !path->is_string() || !endpoint.at("method").is_string()) continue;
+        std::string method{endpoint.at("method").get_string()};
+        for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        entries_.try_emplace(key_of(method, normalized_path(path->get_string())),
+                             compile(endpoint));
+    }
+}
+
+const CompiledResponse* MatchTable::find(std::string_view method, std::string_view path) const {
+    thread_local std::string key;
+    key.assign(method).append(" ").append(path);
+    const auto found = entries_.find(std::string_view{key});
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+MockDirectory::MockDirectory() : tables_(std::make_shared<const Tables>()) {}
+
+void MockDirectory::publish(const std::string& guid, const json::array& items) {
+    auto table = std::make_shared<const MatchTable>(items);
+    const std::lock_guard lock(writers_);
+    auto next = std::make_shared<Tables>(*tables_.load());
+    (*next)[guid] = std::move(table);
+    tables_.store(std::move(next));
+}
+
+void MockDirectory::remove(const std::string& guid) {
+    const std::lock_guard lock(writers_);
+    auto next = std::make_shared<Tables>(*tables_.load());
+    next->erase(guid);
+    tables_.store(std::move(next));
+}
+
+std::shared_ptr<const MatchTable> MockDirectory::find(std::string_view guid) const {
+    const auto tables = tables_.load();
+    const auto found = tables->find(guid);
+    return found == tables->end() ? nullptr : found->second;
+}
+
+std::string mock_url(std::string_view public_url, std::string_view guid) {
+    while (!public_url.empty() && public_url.back() == '/') public_url.remove_suffix(1);
+    std::string url{public_url};
+    url.append(mock_prefix).append(guid);
+    return url;
+}
+
+std::optional<http::Response> answer_mock(const MockDirectory& directory, const http::Request& request) {
+    std::string_view target = request.target();
+    if (!target.starts_with(mock_prefix)) return std::nullopt;
+    target.remove_prefix(mock_prefix.size());
+    target = target.substr(0, target.find_first_of("?#"));
+    const auto slash = target.find('/');
+    const auto guid = target.substr(0, slash);
+    const auto path = slash == std::string_view::npos ? std::string_view{} : target.substr(slash + 1);
+
+    const bool is_preflight = request.method() == http::Verb::options &&
+                              !request[beast_http::field::access_control_request_method].empty();
+    if (is_preflight) return preflight(request);
+
+    const auto table = directory.find(guid);
+    if (!table) return json_error(http::Status::not_found, "Unknown mock server", request);
+    const auto method = request.method_string();
+    const auto* configured = table->find(method, path);
+    if (!configured) return json_error(http::Status::not_found, "No mock endpoint for " + key_of(method, "/" + std::string{path}), request);
+
+    http::Response response;
+    response.version(request.version());
+    response.result(configured->status);
+    response.set(beast_http::field::content_type, configured->content_type);
+    allow_any_origin(response);
+    for (const auto& [name, value] : configured->headers) response.set(name, value);
+    response.keep_alive(request.keep_alive());
+    response.body() = configured->body;
+    response.prepare_payload();
+    return response;
+}
+
+}  // namespace corvane::mock

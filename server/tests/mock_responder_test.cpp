@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <thread>
+
+#include "mock/model.hpp"
+#include "mock/responder.hpp"
+
+namespace corvane::mock {
+namespace {
+
+namespace json = boost::json;
+namespace beast_http = http::beast_http;
+
+http::Request request_to(http::Verb verb, std::string target, std::vector<std::pair<std::string, std::string>> headers = {}) {
+    http::Request request{verb, target, 11};
+    for (const auto& [name, value] : headers) request.set(name, value);
+    return request;
+}
+
+json::array items() {
+    return json::parse(R"([
+        {"guid": "e1", "method": "GET", "endpoint": "users/1", "status_code": 203,
+         "headers": {"X-Custom": "yes", "Content-Type": "text/ignored"}, "content_type": "application/vnd.test+json",
+         "body": {"id": 1, "name": "Ada", "tags": ["a", "b"], "ratio": 0.5}},
+        {"guid": "e2", "method": "post", "endpoint": "/echo?x=1", "status_code": 201, "content_type": "text/plain",
+         "body": "exact  text\nwith ünïcode"},
+        {"guid": "e3", "method": "GET", "endpoint": "off", "enabled": false, "body": 1},
+        {"guid": "e4", "method": "GET", "endpoint": "users/1", "body": "shadowed"},
+        {"guid": "e5", "endpoint": "empty"},
+        {"guid": "e6", "method": "GET", "endpoint": "teapot", "status_code": 999, "body": null}
+    ])").as_array();
+}
+
+TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
+    MockDirectory directory;
+    directory.publish("g1", items());
+    struct Case {
+        http::Verb verb;
+        const char* target;
+        unsigned status;
+        const char* content_type;
+        const char* body;
+    };
+    const Case cases[] = {
+        {http::Verb::get, "/m/g1/users/1", 203, "application/vnd.test+json",
+         R"({"id":1,"name":"Ada","tags":["a","b"],"ratio":5E-1})"},
+        {http::Verb::get, "/m/g1/users/1?page=2", 203, "application/vnd.test+json",
+         R"({"id":1,"name":"Ada","tags":["a","b"],"ratio":5E-1})"},
+        {http::Verb::post, "/m/g1/echo", 201, "text/plain", "exact  text\nwith ünïcode"},
+        {http::Verb::get, "/m/g1/empty", 200, "application/json", ""},
+        {http::Verb::get, "/m/g1/teapot", 999, "application/json", ""},
+    };
+    for (const auto& test : cases) {
+        const auto response = answer_mock(directory, request_to(test.verb, test.target));
+        ASSERT_TRUE(response) << test.target;
+        EXPECT_EQ(response->result_int(), test.status) << test.target;
+        EXPECT_EQ((*response)[beast_http::field::content_type], test.content_type) << test.target;
+        EXPECT_EQ(response->body(), test.body) << test.target;
+        EXPECT_EQ((*response)[beast_http::field::access_control_allow_origin], "*");
+    }
+    const auto custom = answer_mock(directory, request_to(http::Verb::get, "/m/g1/users/1"));
+    EXPECT_EQ((*custom)["X-Custom"], "yes");
+}
+
+TEST(MockResponder, DisabledUnknownAndWrongMethodAre404WithJson) {
+    MockDirectory directory;
+    directory.publish("g1", items());
+    for (const auto* target : {"/m/g1/off", "/m/g1/nothing", "/m/g2/users/1", "/m/g1"}) {
+        const auto response = answer_mock(directory, request_to(http::Verb::get, target));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->result_int(), 404) << target;
+        EXPECT_TRUE(json::parse(response->body()).at("error").is_string());
+    }
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::delete_, "/m/g1/users/1"))->result_int(), 404);
+    EXPECT_FALSE(answer_mock(directory, request_to(http::Verb::get, "/v7/health")));
+    EXPECT_FALSE(answer_mock(directory, request_to(http::Verb::get, "/mock")));
+}
+
+TEST(MockResponder, AnswersCorsPreflight) {
+    MockDirectory directory;
+    directory.publish("g1", items());
+    const auto response = answer_mock(directory, request_to(http::Verb::options, "/m/g1/echo",
+                                                            {{"Origin", "http://elsewhere.test"},
+                                                             {"Access-Control-Request-Method", "POST"},
+                                                             {"Access-Control-Request-Headers", "content-type, x-a"}}));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->result_int(), 204);
+    EXPECT_EQ((*response)[beast_http::field::access_control_allow_origin], "*");
+    EXPECT_EQ((*response)[beast_http::field::access_control_allow_methods], "POST");
+    EXPECT_EQ((*response)[beast_http::field::access_control_allow_headers], "content-type, x-a");
+}
+
+TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
+    MockDirectory directory;
+    directory.publish("g1", json::parse(R"([{"endpoint": "v", "body": "one"}])").as_array());
+    std::atomic<bool> stop{false};
+    std::atomic<int> bad{0};
+    std::thread reader([&] {
+        while (!stop) {
+            const auto response = answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"));
+            if (response->body() != "one" && response->body() != "two") ++bad;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        directory.publish("g1", json::parse(i % 2 ? R"([{"endpoint": "v", "body": "one"}])"
+                                                   : R"([{"endpoint": "v", "body": "two"}])").as_array());
+    stop = true;
+    reader.join();
+    EXPECT_EQ(bad, 0);
+    directory.remove("g1");
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"))->result_int(), 404);
+}
+
+TEST(MockModel, DefaultsAndFieldChecks) {
+    const auto filled = with_defaults(json::object{{"endpoint", "users/1"}});
+    EXPECT_EQ(filled.at("method").as_string(), "GET");
+    EXPECT_EQ(filled.at("status_code").as_int64(), 200);
+    EXPECT_TRUE(filled.at("headers").as_object().empty());
+    EXPECT_EQ(filled.at("content_type").as_string(), "application/json");
+    EXPECT_TRUE(filled.at("enabled").as_bool());
+    EXPECT_FALSE(filled.at("readonly").as_bool());
+    EXPECT_FALSE(filled.contains("body"));
+
+    struct Case {
+        const char* fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"endpoint": "  "})", "endpoint is required"},
+        {R"({"endpoint": "a", "status_code": 1000})", "status_code must be a whole number from 100 to 999"},
+        {R"({"endpoint": "a", "status_code": "200"})", "status_code must be a whole number from 100 to 999"},
+        {R"({"endpoint": "a", "headers": {"X-A": "1\r\nInjected: yes"}})", "invalid header: X-A"},
+        {R"({"endpoint": "a", "headers": {"bad name": "1"}})", "invalid header: bad name"},
+        {R"({"endpoint": "a", "method": "GE T"})", "method must be an HTTP method"},
+        {R"({"endpoint": "a", "headers": []})", "headers must be an object"},
+        {R"({"endpoint": "a", "method": "head", "status_code": 999, "headers": {"X-N": 5}, "body": [1]})", ""},
+    };
+    for (const auto& test : cases) {
+        std::string error;
+        const auto endpoint = endpoint_from_fields(json::parse(test.fields).as_object(), error);
+        EXPECT_EQ(error, test.error) << test.fields;
+        if (error.empty()) {
+            EXPECT_EQ(endpoint.at("method").as_string(), "HEAD");
+            EXPECT_EQ(endpoint.at("headers").at("X-N").as_string(), "5");
+            EXPECT_EQ(endpoint.at("content_type").as_string(), "application/json");
+        }
+    }
+}
+
+TEST(MockModel, BuiltinExamplesAreReadOnlyAndAnswered) {
+    const auto examples = builtin_examples();
+    ASSERT_FALSE(examples.empty());
+    for (const auto& example : examples) {
+        EXPECT_FALSE(example.as_object().contains("guid"));
+        EXPECT_TRUE(example.at("readonly").as_bool());
+    }
+    MockDirectory directory;
+    directory.publish("g", examples);
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g/users/1"))->result_int(), 200);
+    EXPECT_EQ(mock_url("http://host:8080/", "g"), "http://host:8080/m/g");
+}
+
+}  // namespace
+}  // namespace corvane::mock
