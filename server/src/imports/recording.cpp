@@ -1,0 +1,212 @@
+#include "imports/recording.hpp"
+
+#include <boost/json/parse.hpp>
+#include <cctype>
+#include <vector>
+
+#include "imports/host_rules.hpp"
+#include "imports/wire.hpp"
+
+namespace corvane::imports {
+
+namespace json = boost::json;
+
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string result{text};
+    for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view text_member(const json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    return value && value->is_string() ? std::string_view{value->get_string()} : std::string_view{};
+}
+
+// scheme://authority and the rest (path, query, fragment) of an absolute URL.
+struct UrlParts {
+    std::string_view origin;
+    std::string_view host;  // lower-case comparison is left to the host rules
+    std::string_view rest;
+    std::string_view path;
+};
+
+std::optional<UrlParts> split_url(std::string_view url) {
+    const auto scheme_end = url.find("://");
+    if (scheme_end == std::string_view::npos || scheme_end == 0) return std::nullopt;
+    const auto authority_start = scheme_end + 3;
+    const auto authority_end = std::min(url.find_first_of("/?#", authority_start), url.size());
+    auto host = url.substr(authority_start, authority_end - authority_start);
+    if (const auto at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
+    if (host.starts_with('[')) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    if (host.empty()) return std::nullopt;
+    const auto rest = url.substr(authority_end);
+    return UrlParts{url.substr(0, authority_end), host, rest, rest.substr(0, rest.find_first_of("?#"))};
+}
+
+bool looks_like_json(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
+    std::error_code error;
+    (void)json::parse(text, error);
+    return !error;
+}
+
+json::array header_rows(const json::value* headers, bool& declares_json) {
+    json::array rows;
+    if (!headers || !headers->is_array()) return rows;
+    for (const auto& entry : headers->get_array()) {
+        if (!entry.is_object()) continue;
+        const auto name = text_member(entry.get_object(), "name");
+        if (name.empty() || is_browser_header(name)) continue;
+        const auto value = text_member(entry.get_object(), "value");
+        if (lower(name) == "content-type" && value.find("json") != std::string_view::npos) declares_json = true;
+        rows.push_back(wire::row(name, value));
+    }
+    return rows;
+}
+
+json::object body_of(const json::value* body, bool declares_json) {
+    if (!body || !body->is_object()) return wire::text_body("none", "");
+    const auto& parts = body->get_object();
+    const auto type = text_member(parts, "type");
+    if (type == "raw") {
+        const auto text = text_member(parts, "text");
+        return wire::text_body(declares_json || looks_like_json(text) ? "json" : "text", text);
+    }
+    if (type == "formData") {
+        json::array rows;
+        const auto* fields = parts.if_contains("formData");
+        if (fields && fields->is_object()) {
+            for (const auto& [key, values] : fields->get_object()) {
+                if (values.is_string()) rows.push_back(wire::row(key, values.get_string()));
+                if (!values.is_array()) continue;
+                for (const auto& value : values.get_array())
+                    rows.push_back(wire::row(key, value.is_string() ? std::string_view{value.get_string()} : ""));
+            }
+        }
+        return wire::form_body(std::move(rows));
+    }
+    return wire::text_body("none", "");
+}
+
+std::vector<std::string> host_rules_of(const json::object& upload) {
+    std::vector<std::string> rules;
+    const auto* filter = upload.if_contains("host_filter");
+    if (!filter || !filter->is_array()) return rules;
+    for (const auto& rule : filter->get_array())
+        if (rule.is_string() && !trimmed(rule.get_string()).empty()) rules.emplace_back(rule.get_string());
+    return rules;
+}
+
+// "api.example.com:8443" → "api_example_com_8443_url".
+std::string variable_name_for(std::string_view origin) {
+    auto authority = origin.substr(origin.find("://") + 3);
+    std::string name;
+    for (const char c : authority) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (plain) name.push_back(c);
+        else if (!name.empty() && name.back() != '_') name.push_back('_');
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return (name.empty() ? std::string{"base"} : name) + "_url";
+}
+
+// One environment variable per recorded origin, in order of first use, with unique names.
+struct BaseUrlVariables {
+    std::vector<std::pair<std::string, std::string>> entries;  // origin, variable name
+
+    const std::string& name_for(std::string_view origin) {
+        for (const auto& entry : entries)
+            if (entry.first == origin) return entry.second;
+        const auto base = variable_name_for(origin);
+        auto name = base;
+        for (int suffix = 2; taken(name); ++suffix) name = base + "_" + std::to_string(suffix);
+        return entries.emplace_back(std::string{origin}, std::move(name)).second;
+    }
+
+    [[nodiscard]] bool taken(std::string_view name) const {
+        for (const auto& entry : entries)
+            if (entry.second == name) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+bool is_browser_header(std::string_view raw_name) {
+    static const std::vector<std::string_view> exact = {
+        "cookie",         "host",   "connection", "keep-alive", "content-length", "origin",
+        "referer",        "user-agent", "accept-encoding", "accept-language", "dnt", "priority",
+        "te",             "purpose", "upgrade-insecure-requests", "x-client-data"};
+    const auto name = lower(raw_name);
+    if (name.starts_with("sec-") || name.starts_with("proxy-") || name.starts_with(':')) return true;
+    for (const auto candidate : exact)
+        if (name == candidate) return true;
+    return false;
+}
+
+RecordingOutcome convert_recording(const json::object& upload) {
+    RecordingOutcome outcome;
+    const auto* records = upload.if_contains("records");
+    if (!records || !records->is_array()) {
+        outcome.error = "records must be a list";
+        return outcome;
+    }
+    const auto session = trimmed(text_member(upload, "session_id"));
+    auto name = trimmed(text_member(upload, "collection_name"));
+    if (name.empty()) name = session.empty() ? std::string_view{"Recording"} : session;
+    const auto rules = host_rules_of(upload);
+    const auto* wants_environment = upload.if_contains("create_environment");
+    const bool with_environment = wants_environment && wants_environment->is_bool() && wants_environment->get_bool();
+
+    auto collection = wire::collection(name);
+    auto holder = session.empty() ? json::object{} : wire::folder(session);
+    auto& requests = (session.empty() ? collection : holder)["requests"].as_array();
+    BaseUrlVariables variables;
+    std::size_t index = 0;
+    for (const auto& entry : records->get_array()) {
+        ++index;
+        const auto* record = entry.if_object();
+        const auto url = record ? text_member(*record, "url") : std::string_view{};
+        const auto parts = split_url(url);
+        if (!parts) {
+            outcome.error = "record " + std::to_string(index) + " has no absolute url";
+            return outcome;
+        }
+        if (!host_allowed(rules, parts->host)) continue;
+        auto method = std::string{trimmed(text_member(*record, "method"))};
+        for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (method.empty()) method = "GET";
+
+        std::string address{url};
+        if (with_environment) address = "{{" + variables.name_for(parts->origin) + "}}" + std::string{parts->rest};
+        const auto path = parts->path.empty() ? std::string_view{"/"} : parts->path;
+        auto request = wire::request(method + " " + std::string{path}, method, address);
+        request["query_params"] = wire::query_rows(url);
+        bool declares_json = false;
+        request["headers"] = header_rows(record->if_contains("headers"), declares_json);
+        request["body"] = body_of(record->if_contains("body"), declares_json);
+        requests.push_back(std::move(request));
+    }
+    if (!session.empty()) collection["folders"].as_array().push_back(std::move(holder));
+    outcome.added.collection = std::move(collection);
+
+    if (with_environment) {
+        auto environment = wire::environment(name);
+        auto& rows = environment["variables"].as_array();
+        for (const auto& [origin, variable] : variables.entries) rows.push_back(wire::row(variable, origin));
+        outcome.added.environment = std::move(environment);
+    }
+    return outcome;
+}
+
+}  // namespace corvane::imports
