@@ -1,0 +1,31 @@
+// Records that travel only between the program and the server.
+
+export interface UserProfile {
+  id: string;
+  login_name: string;
+  email: string;
+  display_name: string;
+  role: string;
+  is_active: boolean;
+}
+
+export interface WorkspaceSeat {
+  idx: number;
+  user_id?: unknown;
+  nick_name?: string;
+  email?: string;
+  is_my_seat: number;
+  is_owner: number;
+}
+
+export interface AccountProfile {
+  email: string;
+  nick_name?: string;
+  enable_invite?: boolean;
+  workspace: Record<string, WorkspaceSeat[]>;
+}
+
+export interface CommitResult {
+  success: boolean;
+  [member: string]: unknown;
+}
