@@ -1,26 +1,11 @@
-// The account side's one link to the local workspace (records, local store, explorer state,
-// change queue). Until the data layer (issue 5) lands, the document is kept as the server sent
-// it and the local steps do nothing.
-import type { UserProfile } from './profiles';
+// The account side's one link to the local workspace (local store, explorer state, change
+// queue). Until the local store, explorer state and change queue land, their steps do nothing.
+import { withUserSetDefaults, type UserSet } from '../workspace';
 
-export interface UserSet {
-  user: UserProfile;
-  [member: string]: unknown;
-}
-
-const EMPTY_PROFILE: UserProfile = {
-  id: '',
-  login_name: '',
-  email: '',
-  display_name: '',
-  role: '',
-  is_active: true,
-};
+export type { UserSet };
 
 export function toUserSet(raw: unknown): UserSet {
-  const doc = raw && typeof raw === 'object' ? (raw as Record<string, unknown>) : {};
-  const user = doc.user && typeof doc.user === 'object' ? (doc.user as Partial<UserProfile>) : {};
-  return { ...doc, user: { ...EMPTY_PROFILE, ...user } };
+  return withUserSetDefaults(raw && typeof raw === 'object' ? (raw as Parameters<typeof withUserSetDefaults>[0]) : null);
 }
 
 export async function seedLocalWorkspace(_doc: UserSet): Promise<void> {}

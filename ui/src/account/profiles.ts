@@ -1,13 +1,5 @@
 // Records that travel only between the program and the server.
-
-export interface UserProfile {
-  id: string;
-  login_name: string;
-  email: string;
-  display_name: string;
-  role: string;
-  is_active: boolean;
-}
+export type { UserProfile } from '../workspace';
 
 export interface WorkspaceSeat {
   idx: number;
