@@ -22,3 +22,5 @@ export {
   fromWireEnvironment,
 } from './wire';
 export { emptyUserProfile, withUserSetDefaults, defaultUserSet } from './userSet';
+// The local store: raw operations and whole-workspace operations.
+export * from './store';
