@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { RouterProvider, createBrowserRouter } from 'react-router';
+import { warmUpLocalStore } from '../workspace';
 import { initBuildSettings, isDevelopmentBuild } from './buildSettings';
 import { applyDevelopmentMarks } from './developmentMarks';
 import { routes } from './routes';
@@ -10,6 +11,7 @@ export function start(): void {
   const settings = initBuildSettings();
   if (isDevelopmentBuild(settings)) applyDevelopmentMarks(document, settings.APP_TITLE);
   const router = createBrowserRouter(routes);
+  warmUpLocalStore();
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <RouterProvider router={router} />
