@@ -51,7 +51,7 @@ function fetchBody(body: AssembledBody | null): BodyInit | undefined {
 export const browserTransport: Transport = async (url, { method, headers, body, signal }) => {
   let response: Response;
   try {
-    const init: RequestInit = { method, body: fetchBody(body), signal, headers: headers.map(([name, value]) => [name, headerByteString(value)]) };
+    const init: RequestInit = { method, body: fetchBody(body), signal, headers: headers.map(([name, value]): [string, string] => [name, headerByteString(value)]) };
     response = await fetch(url, init);
   } catch (error) {
     if (error instanceof TypeError) throw new BrowserNetworkFailure(error.message);

@@ -43,7 +43,7 @@ async function channel(host: CorvaneHost, path: string, init?: RequestInit): Pro
   return answer.arrayBuffer();
 }
 
-async function serialise(init: NativeFetchInit): Promise<{ headers: [string, string][]; data: Uint8Array | null }> {
+async function serialise(init: NativeFetchInit): Promise<{ headers: [string, string][]; data: Uint8Array<ArrayBuffer> | null }> {
   if (init.body === null) return { headers: init.headers, data: null };
   if (init.body.kind === 'text') return { headers: init.headers, data: new TextEncoder().encode(init.body.text) };
   const { bytes, contentType } = await encodeMultipart(init.body.parts);
