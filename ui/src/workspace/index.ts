@@ -24,3 +24,10 @@ export {
 export { emptyUserProfile, withUserSetDefaults, defaultUserSet } from './userSet';
 // The local store: raw operations and whole-workspace operations.
 export * from './store';
+// Cached reads, write actions and the workspace change listeners.
+export { workspaceKeys, UNCOLLECTED } from './queryKeys';
+export { useCollections, useFolders, useRequests, useFolderRequests, useEnvironments, useResponseLogs, useAllRequests, useAllFolders } from './queries';
+export { workspaceActions, useWorkspaceActions } from './actions';
+export type { WorkspaceActions } from './actions';
+export { addWorkspaceChangeListener, reportWorkspaceChange } from './changeListeners';
+export type { WorkspaceChange, WorkspaceChangeListener } from './changeListeners';
