@@ -85,6 +85,15 @@ describe('command export', () => {
     expect(exportCommand(makeRequest({ method: 'PUT', body: { type: 'form-data', content: '', formData: textOnly } }), substitute, 'curl').note).toBeNull();
   });
 
+  it('writes the URL as the send puts it on the wire; text that is no URL stays', () => {
+    expect(exportCommand(makeRequest({ url: 'http://h/café?q=a b' }), substitute, 'curl').command).toBe("curl --location 'http://h/caf%C3%A9?q=a%20b'");
+    expect(exportCommand(makeRequest({ url: '{{base}}/x' }), substitute, 'wget').command).toContain("--output-document - '{{base}}/x'");
+  });
+
+  it('asks curl for a HEAD with --head, which does not wait for a body', () => {
+    expect(exportCommand(makeRequest({ method: 'HEAD' }), substitute, 'curl').command).toBe("curl --location 'http://example.test/' \\\n  --head");
+  });
+
   it('sends an empty header value in the form curl keeps', () => {
     const { command } = exportCommand(makeRequest({ headers: [row('X-Empty', '')] }), substitute, 'curl');
     expect(command).toContain("--header 'X-Empty;'");

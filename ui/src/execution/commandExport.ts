@@ -20,6 +20,18 @@ export function shellQuote(text: string): string {
   return `'${text.replaceAll("'", "'\\''")}'`;
 }
 
+/**
+ * The URL as the app's send puts it on the wire: fetch percent-encodes spaces and non-ASCII
+ * text, which curl and wget would otherwise send raw. Text that is no URL stays as it is.
+ */
+function wireUrl(url: string): string {
+  try {
+    return new URL(url).href;
+  } catch {
+    return url;
+  }
+}
+
 function headerLines(headers: [string, string][], kind: CommandKind): string[] {
   return headers.map(([name, value]) =>
     // curl drops a header given as "Name:" with nothing after it; "Name;" is its way to send an empty one.
@@ -29,6 +41,7 @@ function headerLines(headers: [string, string][], kind: CommandKind): string[] {
 
 export function exportCommand(request: ApiRequest, substitute: Substitute, kind: CommandKind): ExportedCommand {
   const assembled = assemble(request, substitute);
+  const url = wireUrl(assembled.url);
   const isForm = request.body.type === 'form-data' && sendsBody(request);
   const formRows = isForm ? activeRows(formFields(request.body)) : [];
   const isFile = (row: (typeof formRows)[number]) => row.type === 'file';
@@ -36,8 +49,10 @@ export function exportCommand(request: ApiRequest, substitute: Substitute, kind:
   const lines: string[] = [];
 
   if (kind === 'curl') {
-    lines.push(`curl --location ${shellQuote(assembled.url)}`);
-    if (assembled.method !== 'GET') lines.push(`--request ${assembled.method}`);
+    lines.push(`curl --location ${shellQuote(url)}`);
+    // "--request HEAD" makes curl wait for a body that a HEAD answer never carries.
+    if (assembled.method === 'HEAD') lines.push('--head');
+    else if (assembled.method !== 'GET') lines.push(`--request ${assembled.method}`);
     lines.push(...headerLines(assembled.headers, kind));
     for (const row of formRows) {
       const name = substitute(row.key);
@@ -59,7 +74,7 @@ export function exportCommand(request: ApiRequest, substitute: Substitute, kind:
       .join('&');
     if (formText !== '') lines.push(`--body-data ${shellQuote(formText)}`);
     if (textBody !== null) lines.push(`--body-data ${shellQuote(textBody)}`);
-    lines.push(`--output-document - ${shellQuote(assembled.url)}`);
+    lines.push(`--output-document - ${shellQuote(url)}`);
   }
   return { command: lines.join(CONTINUATION), note: formRows.some(isFile) ? FILE_UPLOAD_NOTE : null };
 }
