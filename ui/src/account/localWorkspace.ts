@@ -1,6 +1,6 @@
 // The account side's one link to the local workspace (local store, explorer state, change
-// queue). The explorer state and the change queue have not landed yet; their sign-out steps
-// do nothing until they do.
+// queue). The explorer state has not landed yet; its sign-out step does nothing until it does.
+import { changeQueue } from '../sync';
 import { clearLocalData, seedFromWorkspace, withUserSetDefaults, type UserSet } from '../workspace';
 
 export type { UserSet };
@@ -16,4 +16,8 @@ export function seedLocalWorkspace(doc: UserSet): Promise<void> {
 
 export function resetExplorerState(): void {}
 
-export async function clearChangeQueue(): Promise<void> {}
+/** Empties the queue and waits until its stored copy is empty too. */
+export function clearChangeQueue(): Promise<void> {
+  changeQueue.getState().clear();
+  return changeQueue.getState().persisted();
+}

@@ -4,9 +4,12 @@ import { envelope, fakeServer } from './fakeServer';
 import { checkSession, completeSignIn, sendSignupEvent, signOut, takeSignInTarget } from './signInFlow';
 import { toUserSet } from './localWorkspace';
 import { useWorkspaceStore } from './workspaceStore';
+import { getAllRequests, getCollections } from '../workspace';
+import { freshLocalStore } from '../workspace/testing';
 
 describe('sign-in flow', () => {
   beforeEach(() => {
+    freshLocalStore();
     localStorage.clear();
     sessionStorage.clear();
     useAuthStore.getState().setUser(null);
@@ -49,8 +52,11 @@ describe('sign-in flow', () => {
     expect(useWorkspaceStore.getState().workspace?.name).toBe('W');
   });
 
-  it('signs out without a server call, forgetting both tokens and the stores', async () => {
+  it('signs out without a server call, forgetting both tokens, the stores and the local data', async () => {
     const server = fakeServer({});
+    const doc = toUserSet({ collections: [{ id: 'c1', name: 'C', requests: [{ id: 'r1', name: 'R' }] }] });
+    await completeSignIn(doc, () => {});
+    expect(await getCollections()).toHaveLength(1);
     localStorage.setItem('access_token', 't');
     localStorage.setItem('login_cookie_token', 'c');
     localStorage.setItem('theme-mode', 'dark');
@@ -68,6 +74,8 @@ describe('sign-in flow', () => {
     expect(localStorage.getItem('theme-mode')).toBe('dark');
     expect(useAuthStore.getState().isAuthenticated).toBe(false);
     expect(useWorkspaceStore.getState().workspace).toBeNull();
+    expect(await getCollections()).toEqual([]);
+    expect(await getAllRequests()).toEqual([]);
   });
 
   it('pushes the Signup event, creating the data layer when missing', () => {
