@@ -6,6 +6,10 @@ import { ACCESS_TOKEN_KEY, LOGIN_COOKIE_TOKEN_KEY, local } from './storage';
 
 type Data = Record<string, unknown> | undefined;
 
+// A 401 to a call that submits credentials refuses those credentials; it is not a lost
+// session, so the page stays put and shows its own failure message.
+const CREDENTIALS = { skipAuthRedirect: true };
+
 function dataOf(answer: unknown): Data {
   const data = (answer as Partial<ApiEnvelope> | undefined)?.data;
   return data && typeof data === 'object' ? (data as Record<string, unknown>) : undefined;
@@ -34,7 +38,7 @@ export async function loginByCookieToken(cookieToken: string): Promise<UserSet> 
 }
 
 export async function signIn(loginName: string, password: string): Promise<UserSet> {
-  const answer = await apiClient().post('/signin', { login_name: loginName, password });
+  const answer = await apiClient().post('/signin', { login_name: loginName, password }, CREDENTIALS);
   const cookieToken = requiredText(dataOf(answer), 'login_cookie_token', 'signin did not return login_cookie_token');
   return loginByCookieToken(cookieToken);
 }
@@ -101,7 +105,11 @@ export async function completeGoogleLogin(
   redirectUri: string = defaultGoogleRedirectUri(),
   isDesktop = false,
 ): Promise<GoogleSignInResult> {
-  const answer = await apiClient().post('/google_callback', { state, code, redirect_uri: redirectUri, is_desktop: isDesktop });
+  const answer = await apiClient().post(
+    '/google_callback',
+    { state, code, redirect_uri: redirectUri, is_desktop: isDesktop },
+    CREDENTIALS,
+  );
   const data = dataOf(answer);
   const cookieToken = requiredText(data, 'login_cookie_token', 'google_callback did not return login_cookie_token');
   const isNewUser = data?.is_new_user === true;
@@ -121,7 +129,7 @@ export async function emailSignupStart(name: string, email: string, password: st
 }
 
 export async function emailSignupConfirm(challengeId: string, pin: string): Promise<UserSet> {
-  const data = dataOf(await apiClient().post('/email_signup_confirm', { challenge_id: challengeId, pin }));
+  const data = dataOf(await apiClient().post('/email_signup_confirm', { challenge_id: challengeId, pin }, CREDENTIALS));
   const cookieToken = requiredText(data, 'login_cookie_token', 'email_signup_confirm did not return login_cookie_token');
   return loginByCookieToken(cookieToken);
 }
