@@ -1,7 +1,7 @@
 import type { ApiRequest, ResponseRecord, ScriptLogEntry } from '../workspace/records';
 import { assemble, type Substitute } from './assemble';
 import { failureRecord } from './failures';
-import { captureHeaders, decodeBody, prettyPrint, utf8Length } from './responseBody';
+import { bodySize, captureHeaders, decodeBody, prettyPrint } from './responseBody';
 import type { Transport } from './transport';
 
 export type RunScript = (script: string, response: ResponseRecord, environmentId: string | null, notify: () => void) => Promise<ScriptLogEntry[]>;
@@ -47,8 +47,9 @@ async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseReco
     clearTimeout(timer);
     const duration = Math.round(performance.now() - started);
     const headers = captureHeaders(response.headers);
-    const text = decodeBody(await response.bytes());
-    return { status: response.status, statusText: response.statusText, duration, headers, body: prettyPrint(text), size: utf8Length(text) };
+    const bytes = await response.bytes();
+    const text = decodeBody(bytes);
+    return { status: response.status, statusText: response.statusText, duration, headers, body: prettyPrint(text), size: bodySize(bytes, text) };
   } catch (error) {
     throw new SendFailure(error, timedOut ? request.timeout : null);
   } finally {

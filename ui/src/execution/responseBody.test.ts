@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { captureHeaders, decodeBody, prettyPrint, utf8Length } from './responseBody';
+import { bodySize, captureHeaders, decodeBody, prettyPrint, utf8Length } from './responseBody';
 
 it('captures headers lower-cased, sorted, repeats joined, last set-cookie kept', () => {
   expect(
@@ -25,6 +25,7 @@ describe('decoding', () => {
     const decoded = decodeBody(new Uint8Array(bytes));
     expect(decoded).toBe(text);
     expect(utf8Length(decoded)).toBe(size);
+    expect(bodySize(new Uint8Array(bytes), decoded)).toBe(size);
     expect(utf8Length(decoded)).toBe(new TextEncoder().encode(decoded).length);
   });
 

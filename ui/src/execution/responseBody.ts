@@ -33,6 +33,16 @@ export function utf8Length(text: string): number {
 }
 
 /**
+ * Bytes of the decoded text re-encoded as UTF-8. Without a replacement character the decoding
+ * was lossless, so that is the received length less a dropped byte-order mark.
+ */
+export function bodySize(bytes: Uint8Array, text: string): number {
+  if (text.includes('\uFFFD')) return utf8Length(text);
+  const bom = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf ? 3 : 0;
+  return bytes.length - bom;
+}
+
+/**
  * Strict JSON shown with two-space indentation; anything that does not parse stays as it came.
  * The engine's serialiser gives exactly the required form: ": " after keys, {} and [] when empty,
  * non-ASCII unescaped and numbers in their shortest double form.
