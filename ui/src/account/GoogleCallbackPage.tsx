@@ -11,36 +11,40 @@ export function GoogleCallbackPage() {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const [query] = useSearchParams();
-  const [failed, setFailed] = useState(false);
+  const state = (query.get('state') ?? '').trim();
+  const code = (query.get('code') ?? '').trim();
+  const missing = !state || !code;
+  const [exchangeFailed, setExchangeFailed] = useState(false);
+  const failed = missing || exchangeFailed;
   const started = useRef(false);
 
   useEffect(() => {
-    if (started.current) return;
+    if (started.current || missing) return;
     started.current = true;
-    const state = (query.get('state') ?? '').trim();
-    const code = (query.get('code') ?? '').trim();
-    if (!state || !code) {
-      setFailed(true);
-      return;
-    }
     void (async () => {
       try {
         const { workspace, isNewUser } = await completeGoogleLogin(state, code);
         if (isNewUser) sendSignupEvent();
         await completeSignIn(workspace, navigate);
       } catch {
-        setFailed(true);
+        setExchangeFailed(true);
       }
     })();
-  }, [query, navigate]);
+  }, [state, code, missing, navigate]);
 
   return (
     <AuthTheme>
       <Box sx={{ height: '100%', display: 'flex', alignItems: 'center', justifyContent: 'center' }}>
         {failed ? (
           <Stack spacing={1} sx={{ alignItems: 'center' }}>
-            <Typography color="error">{t('login.googleError', 'Google sign-in failed. Please try again.')}</Typography>
-            <Button variant="text" onClick={() => navigate('/login', { replace: true })} sx={{ textTransform: 'none' }}>
+            <Typography color="error">
+              {t('login.googleError', 'Google sign-in failed. Please try again.')}
+            </Typography>
+            <Button
+              variant="text"
+              onClick={() => navigate('/login', { replace: true })}
+              sx={{ textTransform: 'none' }}
+            >
               {t('login.backToLogin', 'Back to sign in')}
             </Button>
           </Stack>

@@ -78,7 +78,11 @@ function DetailsStep({ error, setError, onStarted }: StepProps & { onStarted(cha
     if (!(await google.run())) setError(t('signup.googleError', 'Google sign-up failed. Please try again.'));
   }
 
-  const field = (name: keyof SignupFields, label: string, extra: Partial<Parameters<typeof TextField>[0]>) => (
+  const field = (
+    name: keyof SignupFields,
+    label: string,
+    extra: Partial<Parameters<typeof TextField>[0]>,
+  ) => (
     <TextField
       name={name}
       label={label}
@@ -101,7 +105,10 @@ function DetailsStep({ error, setError, onStarted }: StepProps & { onStarted(cha
         <Stack spacing={2}>
           {field('name', t('signup.name', 'Full name'), { autoComplete: 'name', autoFocus: true })}
           {field('email', t('signup.email', 'Email'), { type: 'email', autoComplete: 'email' })}
-          {field('password', t('signup.password', 'Password'), { type: 'password', autoComplete: 'new-password' })}
+          {field('password', t('signup.password', 'Password'), {
+            type: 'password',
+            autoComplete: 'new-password',
+          })}
           {field('confirm_password', t('signup.confirmPassword', 'Confirm password'), {
             type: 'password',
             autoComplete: 'new-password',
@@ -135,7 +142,12 @@ function DetailsStep({ error, setError, onStarted }: StepProps & { onStarted(cha
   );
 }
 
-function CodeStep({ challenge, error, setError, onChangeEmail }: StepProps & { challenge: Challenge; onChangeEmail(): void }) {
+function CodeStep({
+  challenge,
+  error,
+  setError,
+  onChangeEmail,
+}: StepProps & { challenge: Challenge; onChangeEmail(): void }) {
   const { t } = useTranslation();
   const navigate = useNavigate();
   const [pin, setPin] = useState('');
@@ -179,7 +191,9 @@ function CodeStep({ challenge, error, setError, onChangeEmail }: StepProps & { c
             value={pin}
             onChange={(e) => setPin(e.target.value)}
             error={invalid}
-            helperText={invalid ? t('signup.validation.pin', 'Enter the 6-digit code from your email.') : undefined}
+            helperText={
+              invalid ? t('signup.validation.pin', 'Enter the 6-digit code from your email.') : undefined
+            }
             slotProps={{ htmlInput: { inputMode: 'numeric' } }}
           />
           <Button

@@ -66,7 +66,10 @@ describe('account calls', () => {
 
   it('uses a single page cookie when local storage holds no tokens', async () => {
     document.cookie = 'login_cookie_token=from-cookie';
-    const server = fakeServer({ '/login_by_cookie_token': envelope({ token: 't' }), '/get_user_set': workspace });
+    const server = fakeServer({
+      '/login_by_cookie_token': envelope({ token: 't' }),
+      '/get_user_set': workspace,
+    });
     await restoreSession();
     expect(server.calls[0].headers.get('Authorization')).toBe('from-cookie');
     document.cookie = 'login_cookie_token=; expires=Thu, 01 Jan 1970 00:00:00 GMT';
@@ -87,10 +90,16 @@ describe('account calls', () => {
   });
 
   it('sends invite_id to google_login only when an invitation is pending', async () => {
-    const server = fakeServer({ '/google_login': [envelope({ url: 'https://g/a' }), envelope({ url: 'https://g/b' })] });
+    const server = fakeServer({
+      '/google_login': [envelope({ url: 'https://g/a' }), envelope({ url: 'https://g/b' })],
+    });
     await startGoogleLogin(null, 'http://127.0.0.1:53682', true);
     await startGoogleLogin('inv-1');
-    expect(server.calls[0].body).toEqual({ as_json: true, redirect_uri: 'http://127.0.0.1:53682', is_desktop: true });
+    expect(server.calls[0].body).toEqual({
+      as_json: true,
+      redirect_uri: 'http://127.0.0.1:53682',
+      is_desktop: true,
+    });
     expect(server.calls[1].body).toEqual({
       as_json: true,
       redirect_uri: `${window.location.origin}/auth/google/callback`,
@@ -101,7 +110,10 @@ describe('account calls', () => {
 
   it('marks a new user only when is_new_user is exactly true', async () => {
     fakeServer({
-      '/google_callback': [envelope({ login_cookie_token: 'c', is_new_user: 'true' }), envelope({ login_cookie_token: 'c', is_new_user: true })],
+      '/google_callback': [
+        envelope({ login_cookie_token: 'c', is_new_user: 'true' }),
+        envelope({ login_cookie_token: 'c', is_new_user: true }),
+      ],
       '/login_by_cookie_token': envelope({ token: 't' }),
       '/get_user_set': [workspace, workspace],
     });

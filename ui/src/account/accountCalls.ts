@@ -39,7 +39,11 @@ export async function loginByCookieToken(cookieToken: string): Promise<UserSet> 
 
 export async function signIn(loginName: string, password: string): Promise<UserSet> {
   const answer = await apiClient().post('/signin', { login_name: loginName, password }, CREDENTIALS);
-  const cookieToken = requiredText(dataOf(answer), 'login_cookie_token', 'signin did not return login_cookie_token');
+  const cookieToken = requiredText(
+    dataOf(answer),
+    'login_cookie_token',
+    'signin did not return login_cookie_token',
+  );
   return loginByCookieToken(cookieToken);
 }
 
@@ -91,7 +95,11 @@ export async function startGoogleLogin(
 ): Promise<string> {
   const body: Record<string, unknown> = { as_json: true, redirect_uri: redirectUri, is_desktop: isDesktop };
   if (inviteId) body.invite_id = inviteId;
-  return requiredText(dataOf(await apiClient().post('/google_login', body)), 'url', 'google_login did not return a url');
+  return requiredText(
+    dataOf(await apiClient().post('/google_login', body)),
+    'url',
+    'google_login did not return a url',
+  );
 }
 
 export interface GoogleSignInResult {
@@ -111,7 +119,11 @@ export async function completeGoogleLogin(
     CREDENTIALS,
   );
   const data = dataOf(answer);
-  const cookieToken = requiredText(data, 'login_cookie_token', 'google_callback did not return login_cookie_token');
+  const cookieToken = requiredText(
+    data,
+    'login_cookie_token',
+    'google_callback did not return login_cookie_token',
+  );
   const isNewUser = data?.is_new_user === true;
   return { workspace: await loginByCookieToken(cookieToken), isNewUser };
 }
@@ -121,7 +133,11 @@ export interface SignupChallenge {
   expiresIn: number;
 }
 
-export async function emailSignupStart(name: string, email: string, password: string): Promise<SignupChallenge> {
+export async function emailSignupStart(
+  name: string,
+  email: string,
+  password: string,
+): Promise<SignupChallenge> {
   const data = dataOf(await apiClient().post('/email_signup_start', { name, email, password }));
   const challengeId = requiredText(data, 'challenge_id', 'email_signup_start did not return a challenge_id');
   const expiresIn = typeof data?.expires_in === 'number' ? data.expires_in : 0;
@@ -129,7 +145,13 @@ export async function emailSignupStart(name: string, email: string, password: st
 }
 
 export async function emailSignupConfirm(challengeId: string, pin: string): Promise<UserSet> {
-  const data = dataOf(await apiClient().post('/email_signup_confirm', { challenge_id: challengeId, pin }, CREDENTIALS));
-  const cookieToken = requiredText(data, 'login_cookie_token', 'email_signup_confirm did not return login_cookie_token');
+  const data = dataOf(
+    await apiClient().post('/email_signup_confirm', { challenge_id: challengeId, pin }, CREDENTIALS),
+  );
+  const cookieToken = requiredText(
+    data,
+    'login_cookie_token',
+    'email_signup_confirm did not return login_cookie_token',
+  );
   return loginByCookieToken(cookieToken);
 }

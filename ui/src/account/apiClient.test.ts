@@ -3,7 +3,10 @@ import { ApiClient, ApiError } from './apiClient';
 import { envelope, fakeServer, TEST_API_URL, TEST_APPLICATION_ID } from './fakeServer';
 
 function client(goToLogin = vi.fn()) {
-  return { goToLogin, api: new ApiClient({ baseUrl: TEST_API_URL, applicationId: TEST_APPLICATION_ID, goToLogin }) };
+  return {
+    goToLogin,
+    api: new ApiClient({ baseUrl: TEST_API_URL, applicationId: TEST_APPLICATION_ID, goToLogin }),
+  };
 }
 
 describe('ApiClient', () => {
@@ -62,7 +65,9 @@ describe('ApiClient', () => {
   it('fails other statuses with the parsed answer and keeps the token', async () => {
     localStorage.setItem('access_token', 'tok-1');
     fakeServer({ '/signin': envelope({ reason: 'nope' }, 403) });
-    const failure = (await client().api.post('/signin').catch((e: unknown) => e)) as ApiError;
+    const failure = (await client()
+      .api.post('/signin')
+      .catch((e: unknown) => e)) as ApiError;
     expect(failure.status).toBe(403);
     expect(failure.body).toMatchObject({ data: { reason: 'nope' } });
     expect(localStorage.getItem('access_token')).toBe('tok-1');

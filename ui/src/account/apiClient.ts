@@ -76,7 +76,12 @@ export class ApiClient {
     const send = this.config.fetch ?? fetch;
     let response: Response;
     try {
-      response = await send(this.config.baseUrl + path, { method, headers, body: payload, credentials: 'omit' });
+      response = await send(this.config.baseUrl + path, {
+        method,
+        headers,
+        body: payload,
+        credentials: 'omit',
+      });
     } catch (error) {
       throw new ApiError(`${path} failed: ${(error as Error).message}`, 0);
     }

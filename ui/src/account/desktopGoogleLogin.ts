@@ -59,7 +59,10 @@ function readCallback(address: string): { state: string; code: string } {
   return { state, code };
 }
 
-export async function desktopGoogleLogin(host: OAuthHost, inviteId: string | null): Promise<DesktopGoogleResult> {
+export async function desktopGoogleLogin(
+  host: OAuthHost,
+  inviteId: string | null,
+): Promise<DesktopGoogleResult> {
   const port = await host.start({ ports: LOOPBACK_PORTS, response: CONFIRMATION_PAGE });
   const redirectUri = `http://127.0.0.1:${port}`;
   let timer: ReturnType<typeof setTimeout> | undefined;

@@ -7,7 +7,9 @@ export type { UserSet };
 export { clearLocalData };
 
 export function toUserSet(raw: unknown): UserSet {
-  return withUserSetDefaults(raw && typeof raw === 'object' ? (raw as Parameters<typeof withUserSetDefaults>[0]) : null);
+  return withUserSetDefaults(
+    raw && typeof raw === 'object' ? (raw as Parameters<typeof withUserSetDefaults>[0]) : null,
+  );
 }
 
 export function seedLocalWorkspace(doc: UserSet): Promise<void> {

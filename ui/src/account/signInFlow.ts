@@ -4,7 +4,13 @@ import { useNavigate } from 'react-router';
 import { queryClient } from '../shell/queryClient';
 import { useAuthStore } from './authStore';
 import { restoreSession } from './accountCalls';
-import { clearChangeQueue, clearLocalData, resetExplorerState, seedLocalWorkspace, type UserSet } from './localWorkspace';
+import {
+  clearChangeQueue,
+  clearLocalData,
+  resetExplorerState,
+  seedLocalWorkspace,
+  type UserSet,
+} from './localWorkspace';
 import {
   ACCESS_TOKEN_KEY,
   LOGIN_COOKIE_TOKEN_KEY,
@@ -42,7 +48,10 @@ export function sendSignupEvent(): void {
   window.dataLayer.push({ event: 'Signup' });
 }
 
-export async function completeSignIn(workspace: UserSet, navigate: (to: string, options: { replace: boolean }) => void) {
+export async function completeSignIn(
+  workspace: UserSet,
+  navigate: (to: string, options: { replace: boolean }) => void,
+) {
   useWorkspaceStore.getState().set_user_set(workspace);
   await seedLocalWorkspace(workspace);
   await queryClient.invalidateQueries();
@@ -79,7 +88,10 @@ export function useSessionCheck(): SessionStatus {
 }
 
 /** Leaves nothing of the workspace behind; settings kept in local storage stay. */
-export async function signOut(navigate: (to: string, options: { replace: boolean }) => void, closeMenu?: () => void) {
+export async function signOut(
+  navigate: (to: string, options: { replace: boolean }) => void,
+  closeMenu?: () => void,
+) {
   closeMenu?.();
   local.remove(ACCESS_TOKEN_KEY);
   local.remove(LOGIN_COOKIE_TOKEN_KEY);

@@ -30,7 +30,12 @@ describe('sign-up rules', () => {
   });
 
   it('accepts a password of exactly eight characters', () => {
-    const errors = validateSignup({ name: 'Ann', email: 'a@b.co', password: '12345678', confirm_password: '12345678' });
+    const errors = validateSignup({
+      name: 'Ann',
+      email: 'a@b.co',
+      password: '12345678',
+      confirm_password: '12345678',
+    });
     expect(errors).toEqual({});
   });
 
@@ -41,8 +46,9 @@ describe('sign-up rules', () => {
       password: 'signup.validation.passwordMin',
       confirm_password: 'signup.validation.passwordsNoMatch',
     });
-    expect(validateSignup({ name: 'A', email: 'a@b.co', password: '12345678', confirm_password: '' }).confirm_password).toBe(
-      'signup.validation.confirmRequired',
-    );
+    expect(
+      validateSignup({ name: 'A', email: 'a@b.co', password: '12345678', confirm_password: '' })
+        .confirm_password,
+    ).toBe('signup.validation.confirmRequired');
   });
 });

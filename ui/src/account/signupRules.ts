@@ -27,7 +27,8 @@ export function validateSignup(fields: SignupFields): SignupErrors {
   if (!isEmailAddress(fields.email)) errors.email = 'signup.validation.email';
   if (fields.password.length < MIN_PASSWORD_LENGTH) errors.password = 'signup.validation.passwordMin';
   if (fields.confirm_password === '') errors.confirm_password = 'signup.validation.confirmRequired';
-  else if (fields.password !== fields.confirm_password) errors.confirm_password = 'signup.validation.passwordsNoMatch';
+  else if (fields.password !== fields.confirm_password)
+    errors.confirm_password = 'signup.validation.passwordsNoMatch';
   return errors;
 }
 

@@ -38,18 +38,31 @@ function HeaderBar() {
         <Typography sx={{ fontWeight: 700 }}>Corvane</Typography>
         <DevBadge />
         <Box sx={{ flex: 1 }} />
-        <Tooltip title={`${t('userMenu.switchLanguage', 'Switch Language')} · ${LANGUAGE_NAMES[i18n.language as Language] ?? LANGUAGE_NAMES.he}`}>
-          <IconButton aria-label={t('userMenu.switchLanguage', 'Switch Language')} onClick={() => void toggleLanguage()}>
+        <Tooltip
+          title={`${t('userMenu.switchLanguage', 'Switch Language')} · ${LANGUAGE_NAMES[i18n.language as Language] ?? LANGUAGE_NAMES.he}`}
+        >
+          <IconButton
+            aria-label={t('userMenu.switchLanguage', 'Switch Language')}
+            onClick={() => void toggleLanguage()}
+          >
             <TranslateIcon fontSize="small" />
           </IconButton>
         </Tooltip>
-        <Tooltip title={mode === 'dark' ? t('userMenu.lightMode', 'Light Mode') : t('userMenu.darkMode', 'Dark Mode')}>
+        <Tooltip
+          title={
+            mode === 'dark' ? t('userMenu.lightMode', 'Light Mode') : t('userMenu.darkMode', 'Dark Mode')
+          }
+        >
           <IconButton aria-label={t('userMenu.toggleTheme', 'Theme')} onClick={toggleMode}>
             {mode === 'dark' ? <LightModeIcon fontSize="small" /> : <DarkModeIcon fontSize="small" />}
           </IconButton>
         </Tooltip>
         <Tooltip title={t('userMenu.logout', 'Logout')}>
-          <IconButton aria-label={t('userMenu.logout', 'Logout')} color="error" onClick={() => void signOut()}>
+          <IconButton
+            aria-label={t('userMenu.logout', 'Logout')}
+            color="error"
+            onClick={() => void signOut()}
+          >
             <LogoutIcon fontSize="small" />
           </IconButton>
         </Tooltip>

@@ -6,7 +6,13 @@ export function FullPageProgress({ background }: { background?: string }) {
     <Box
       role="progressbar"
       aria-busy="true"
-      sx={{ height: '100%', display: 'flex', alignItems: 'center', justifyContent: 'center', bgcolor: background }}
+      sx={{
+        height: '100%',
+        display: 'flex',
+        alignItems: 'center',
+        justifyContent: 'center',
+        bgcolor: background,
+      }}
     >
       <CircularProgress />
     </Box>

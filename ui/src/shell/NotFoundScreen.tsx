@@ -8,9 +8,18 @@ export function NotFoundScreen() {
   return (
     <Box
       data-testid="not-found"
-      sx={{ height: '100%', display: 'flex', flexDirection: 'column', alignItems: 'center', justifyContent: 'center', gap: 2 }}
+      sx={{
+        height: '100%',
+        display: 'flex',
+        flexDirection: 'column',
+        alignItems: 'center',
+        justifyContent: 'center',
+        gap: 2,
+      }}
     >
-      <Typography sx={{ fontSize: '8rem', fontWeight: 700, lineHeight: 1, color: 'text.disabled' }}>404</Typography>
+      <Typography sx={{ fontSize: '8rem', fontWeight: 700, lineHeight: 1, color: 'text.disabled' }}>
+        404
+      </Typography>
       <Typography variant="h6">Page not found</Typography>
       <Button variant="contained" onClick={() => navigate(HOME_PATH, { replace: true })}>
         Go home

@@ -26,8 +26,8 @@ export function ThemeFrame({ children }: { children: ReactNode }) {
   const mode = useThemeStore((s) => s.mode);
   const theme = useMemo(() => buildTheme(mode, direction, language), [mode, direction, language]);
   const dateLanguage = primaryLanguage();
-  const dateTexts = (dateLanguage === 'he' ? pickersHeIL : pickersEnUS).components.MuiLocalizationProvider.defaultProps
-    .localeText;
+  const dateTexts = (dateLanguage === 'he' ? pickersHeIL : pickersEnUS).components.MuiLocalizationProvider
+    .defaultProps.localeText;
   return (
     <CacheProvider value={caches[direction]}>
       <ThemeProvider theme={theme}>

@@ -12,7 +12,12 @@ describe('confirm', () => {
     render(<ConfirmDialog />);
     let answer!: Promise<boolean>;
     act(() => {
-      answer = confirm({ title: 'Delete Request', message: 'Sure?', confirmLabel: 'Delete', destructive: true });
+      answer = confirm({
+        title: 'Delete Request',
+        message: 'Sure?',
+        confirmLabel: 'Delete',
+        destructive: true,
+      });
     });
     await screen.findByRole('dialog');
     return { answer };

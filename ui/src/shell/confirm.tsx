@@ -48,7 +48,9 @@ export function ConfirmDialog() {
             </DialogContent>
           )}
           <DialogActions>
-            <Button onClick={() => respond(false)}>{options.cancelLabel ?? t('common.cancel', 'Cancel')}</Button>
+            <Button onClick={() => respond(false)}>
+              {options.cancelLabel ?? t('common.cancel', 'Cancel')}
+            </Button>
             <Button
               variant="contained"
               color={options.destructive ? 'error' : 'primary'}

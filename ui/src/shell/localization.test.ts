@@ -17,8 +17,15 @@ describe('translations', () => {
       [...english, 'sync.commitPartialError_two', 'sync.commitPartialError_many'].sort(),
     );
     const copied = english.filter((key) => {
-      const text = key.split('.').reduce<unknown>((node, part) => (node as Record<string, unknown>)[part], he);
-      return /[a-z]{4,}/.test(String(text).replace(/\{\{\w+\}\}|Corvane|Google|Postman|Mockwell|Chrome|Windows|macOS|Content-Type|console\.log|mock_name|items|cURL|wget|json/g, ''));
+      const text = key
+        .split('.')
+        .reduce<unknown>((node, part) => (node as Record<string, unknown>)[part], he);
+      return /[a-z]{4,}/.test(
+        String(text).replace(
+          /\{\{\w+\}\}|Corvane|Google|Postman|Mockwell|Chrome|Windows|macOS|Content-Type|console\.log|mock_name|items|cURL|wget|json/g,
+          '',
+        ),
+      );
     });
     expect(copied).toEqual([]);
   });
@@ -57,7 +64,9 @@ describe('theme mode', () => {
   });
 
   function preferDark(dark: boolean) {
-    vi.stubGlobal('matchMedia', (query: string) => ({ matches: dark && query === '(prefers-color-scheme: dark)' }));
+    vi.stubGlobal('matchMedia', (query: string) => ({
+      matches: dark && query === '(prefers-color-scheme: dark)',
+    }));
   }
 
   it.each([

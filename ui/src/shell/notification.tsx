@@ -22,7 +22,11 @@ interface NotificationState {
 export const PLAIN_DURATION_MS = 6_000;
 export const ACTION_DURATION_MS = 12_000;
 
-export const useNotificationStore = create<NotificationState>(() => ({ open: false, message: '', severity: 'info' }));
+export const useNotificationStore = create<NotificationState>(() => ({
+  open: false,
+  message: '',
+  severity: 'info',
+}));
 
 export function show(message: string, severity: Severity = 'info', action?: NotificationAction): void {
   useNotificationStore.setState({ open: true, message, severity, action });
@@ -62,7 +66,12 @@ export function NotificationBar() {
               >
                 {action.label}
               </Button>
-              <IconButton size="small" color="inherit" aria-label={t('common.close', 'Close')} onClick={close}>
+              <IconButton
+                size="small"
+                color="inherit"
+                aria-label={t('common.close', 'Close')}
+                onClick={close}
+              >
                 <CloseIcon fontSize="small" />
               </IconButton>
             </>
