@@ -31,3 +31,10 @@ export { workspaceActions, useWorkspaceActions } from './actions';
 export type { WorkspaceActions } from './actions';
 export { addWorkspaceChangeListener, reportWorkspaceChange } from './changeListeners';
 export type { WorkspaceChange, WorkspaceChangeListener } from './changeListeners';
+// The explorer's in-memory state, tab persistence and the automatic save of the draft.
+export { explorerState, createExplorerState, useExplorerState } from './explorer/explorerState';
+export type { ExplorerState, OpenTab, RevealTarget } from './explorer/explorerState';
+export { startTabPersistence, restoreStoredTabs } from './explorer/tabPersistence';
+export { startDraftAutosave, AUTOSAVE_DELAY_MS } from './explorer/draftAutosave';
+export type { DraftAutosave } from './explorer/draftAutosave';
+export { useTabPersistence, useDraftAutosave } from './explorer/hooks';
