@@ -19,7 +19,7 @@ class LoopbackListeners {
 public:
     using UrlSink = std::function<void(const std::string& url)>;
 
-    explicit LoopbackListeners(UrlSink on_url);
+    explicit LoopbackListeners(UrlSink on_url = nullptr);
     ~LoopbackListeners();
     LoopbackListeners(const LoopbackListeners&) = delete;
     LoopbackListeners& operator=(const LoopbackListeners&) = delete;
@@ -28,6 +28,8 @@ public:
     Result<int> start(const std::vector<int>& ports, std::string page);
     // Closes the listener and any browser connection still open on it.
     Result<bool> cancel(int port);
+    void cancel_all() { listeners_.clear(); }
+    void set_url_sink(UrlSink on_url) { on_url_ = std::move(on_url); }
 
     struct Listener {
         SoupServer* server = nullptr;
