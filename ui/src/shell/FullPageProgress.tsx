@@ -4,8 +4,6 @@ import { Box, CircularProgress } from '@mui/material';
 export function FullPageProgress({ background }: { background?: string }) {
   return (
     <Box
-      role="progressbar"
-      aria-busy="true"
       sx={{
         height: '100%',
         display: 'flex',
