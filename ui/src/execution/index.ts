@@ -22,6 +22,7 @@ export { execute, type PipelineDeps } from './execute';
 export { CORS_HINT } from './failures';
 export { explorerPipelineDeps, useExecute, useSubstitution, useActiveEnvironmentRestore, useChooseEnvironment } from './explorerWiring';
 export { runPostRequestScript } from './script/runScript';
+export { warmUpScriptRuntime } from './script/workerEngine';
 export { SCRIPT_PLACEHOLDER, API_REFERENCE, SCRIPT_EXAMPLES, type ReferenceEntry, type ScriptExample } from './script/catalogue';
 export { exportCommand, shellQuote, FILE_UPLOAD_NOTE, type CommandKind, type ExportedCommand } from './commandExport';
 export { parseQuery, commitUrlText, commitParamRows, type UrlAndParams } from './urlParams';

@@ -11,13 +11,25 @@ const failed = (message: string): EngineOutput => ({
   failure: message,
 });
 
+const startWorker = () => new Worker(new URL('./scriptWorker.ts', import.meta.url), { type: 'module' });
+
+// A fresh worker kept ready for the next script, so its engine has loaded by the time one runs.
+let spare: Worker | null = null;
+
+/** Starts the worker for the next script ahead of time; the explorer calls it when it opens. */
+export function warmUpScriptRuntime(): void {
+  spare ??= startWorker();
+}
+
 /** Runs the script in a fresh Web Worker, so the page never waits on it. */
 export function runInWorker(input: EngineInput): Promise<EngineOutput> {
   return new Promise((resolve) => {
-    const worker = new Worker(new URL('./scriptWorker.ts', import.meta.url), { type: 'module' });
+    const worker = spare ?? startWorker();
+    spare = null;
     const finish = (output: EngineOutput) => {
       clearTimeout(hardStop);
       worker.terminate();
+      warmUpScriptRuntime();
       resolve(output);
     };
     const hardStop = setTimeout(() => finish(failed(timeLimitMessage(input.timeLimitMs))), input.timeLimitMs + HARD_STOP_GRACE_MS);
