@@ -1,9 +1,11 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { localesPlugin } from './src/shell/localesPlugin';
+import { tagManagerPlugin } from './src/shell/tagManagerPlugin';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), localesPlugin(`${import.meta.dirname}/src/shell/locales`), tagManagerPlugin()],
   server: { host: '127.0.0.1', port: 5173, strictPort: true },
   build: { outDir: 'dist', sourcemap: false, chunkSizeWarningLimit: 2048 },
   test: {

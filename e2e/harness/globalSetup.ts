@@ -1,6 +1,7 @@
 import { rmSync } from 'node:fs';
 import { freePort } from './freePort';
 import { startServer } from './server';
+import { startSmtpSink } from './smtpSink';
 import { buildWebApp } from './webApp';
 
 // One server for the whole run; its address reaches the tests through the environment.
@@ -8,10 +9,13 @@ import { buildWebApp } from './webApp';
 export default async function globalSetup(): Promise<() => Promise<void>> {
   const port = await freePort();
   const webRoot = buildWebApp(`http://127.0.0.1:${port}/v7`);
-  const server = await startServer(port, webRoot);
+  const mail = await startSmtpSink();
+  const server = await startServer(port, webRoot, ['--smtp-url', mail.url]);
   process.env.CORVANE_E2E_URL = server.url;
+  process.env.CORVANE_E2E_MAIL_DIR = mail.mailDir;
   return async () => {
     await server.stop();
+    await mail.stop();
     rmSync(webRoot, { recursive: true, force: true });
   };
 }

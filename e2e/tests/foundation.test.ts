@@ -7,7 +7,7 @@ test('the server answers health and serves the web app, which renders in Chromiu
   expect(await health.json()).toMatchObject({ code: 0, msg: 'ok', http_code: 200 });
 
   await page.goto(`${base()}/`);
-  await expect(page.getByTestId('app-ready')).toBeVisible();
+  await expect(page.getByRole('heading', { name: 'Sign In' })).toBeVisible();
   await expect(page).toHaveTitle('Corvane Dev');
 });
 

@@ -1,33 +1,80 @@
+#include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
+#include "api/account_api.hpp"
+#include "api/endpoint.hpp"
 #include "api/health.hpp"
+#include "api/workspace_api.hpp"
+#include "auth/secrets.hpp"
+#include "auth/sessions.hpp"
+#include "auth/signup.hpp"
 #include "config/settings.hpp"
+#include "exec/blocking_pool.hpp"
+#include "http/cors.hpp"
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
+#include "mail/mailer.hpp"
+#include "store/database.hpp"
+#include "workspace/service.hpp"
+
+namespace {
+
+std::unique_ptr<corvane::mail::Mailer> make_mailer(const corvane::Settings& settings) {
+    if (!settings.smtp_url.empty()) return corvane::mail::smtp_mailer(settings.smtp_url, settings.mail_from);
+    spdlog::warn("event=dev_outbox_enabled note=\"no --smtp-url: sign-up codes are written to this log\"");
+    return corvane::mail::log_outbox();
+}
+
+int serve(const corvane::Settings& settings) {
+    using namespace corvane;
+    std::filesystem::create_directories(settings.data_dir);
+    store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(),
+                             settings.workers);
+    exec::BlockingPool pool(settings.workers);
+    auth::Sessions sessions(database, {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
+                                       .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime)});
+    const auto mailer = make_mailer(settings);
+    auth::Signup signup(database, sessions, *mailer, {.workspace_seats = settings.workspace_seats});
+    workspace::Documents documents(database);
+
+    http::Router router;
+    api::add_health_routes(router);
+    api::Endpoints endpoints(router, pool, sessions, settings.application_ids);
+    api::add_account_endpoints(endpoints, sessions, signup, database);
+    api::add_workspace_endpoints(endpoints, documents);
+    if (!settings.web_root.empty()) router.set_fallback(http::static_files(settings.web_root));
+
+    http::Listener listener({.host = settings.listen_host,
+                             .port = settings.listen_port,
+                             .threads = settings.threads,
+                             .body_limit = settings.body_limit},
+                            http::with_cors(settings.allowed_origins, router.as_handler()));
+    // Tests and scripts read this line to learn the port when port 0 was asked for.
+    std::cout << "corvane-server listening on http://" << settings.listen_host << ":" << listener.port() << "/"
+              << std::endl;
+    spdlog::info("event=start database={} mode={}", database.is_postgres() ? "postgresql" : "sqlite",
+                 settings.mode == Mode::production ? "production" : "development");
+    listener.run();
+    pool.join();
+    spdlog::info("event=shutdown");
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const auto parsed = corvane::parse_settings(argc, argv);
     if (!parsed.settings) return parsed.exit_code;
-    const auto& settings = *parsed.settings;
     try {
-        corvane::http::Router router;
-        corvane::api::add_health_routes(router);
-        if (!settings.web_root.empty()) router.set_fallback(corvane::http::static_files(settings.web_root));
-
-        corvane::http::Listener listener({.host = settings.listen_host,
-                                          .port = settings.listen_port,
-                                          .threads = settings.threads,
-                                          .body_limit = settings.body_limit},
-                                         router);
-        // Tests and scripts read this line to learn the port when port 0 was asked for.
-        std::cout << "corvane-server listening on http://" << settings.listen_host << ":" << listener.port() << "/"
-                  << std::endl;
-        listener.run();
-        spdlog::info("event=shutdown");
-        return 0;
+        corvane::auth::init_crypto();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        const int status = serve(*parsed.settings);
+        curl_global_cleanup();
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "corvane-server: " << error.what() << "\n";
         return 1;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "server_process.hpp"
+#include "support/server_process.hpp"
 
 namespace corvane::testing {
 namespace {

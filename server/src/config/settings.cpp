@@ -77,6 +77,23 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->envname("CORVANE_BODY_LIMIT")
         ->capture_default_str();
     app.add_option("--threads", settings.threads, "I/O threads (0: one per core)")->envname("CORVANE_THREADS");
+    app.add_option("--workers", settings.workers, "threads (and database connections) for blocking work")
+        ->envname("CORVANE_WORKERS")
+        ->check(CLI::Range(1U, 256U))
+        ->capture_default_str();
+    app.add_option("--access-token-lifetime", settings.access_token_lifetime, "access token lifetime in seconds")
+        ->envname("CORVANE_ACCESS_TOKEN_LIFETIME")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--login-cookie-lifetime", settings.login_cookie_lifetime,
+                   "login cookie token lifetime in seconds")
+        ->envname("CORVANE_LOGIN_COOKIE_LIFETIME")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--workspace-seats", settings.workspace_seats, "seats of a new workspace, the owner's included")
+        ->envname("CORVANE_WORKSPACE_SEATS")
+        ->check(CLI::Range(1LL, 1000LL))
+        ->capture_default_str();
 
     try {
         app.parse(argc, argv);
@@ -88,6 +105,10 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         return {std::nullopt, 2};
     }
     settings.mode = mode == "production" ? Mode::production : Mode::development;
+    if (settings.mode == Mode::production && settings.smtp_url.empty()) {
+        std::cerr << "--smtp-url is required in production mode (sign-up codes must be mailed)\n";
+        return {std::nullopt, 2};
+    }
     apply_defaults(settings);
     return {settings, 0};
 }

@@ -25,6 +25,10 @@ struct Settings {
     std::vector<std::string> application_ids;
     std::size_t body_limit = 32U * 1024U * 1024U;
     unsigned threads = 0;  // 0: one per core
+    unsigned workers = 4;  // threads for blocking work and database connections
+    long long access_token_lifetime = 3600;          // seconds
+    long long login_cookie_lifetime = 30LL * 86400;  // seconds
+    long long workspace_seats = 5;
 
     [[nodiscard]] std::string effective_public_url() const;
 };

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -11,6 +12,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 
 #include "http/envelope.hpp"
+#include "http/router.hpp"
 
 namespace corvane::http {
 
@@ -30,16 +32,22 @@ Response bad_transport_request(Status status, std::string_view msg) {
     return response;
 }
 
-asio::awaitable<Response> answer(const Router& router, const Request& request) {
+asio::awaitable<Response> answer(const Handler& handler, const Request& request, const Context& context) {
     try {
-        co_return co_await router.dispatch(request);
+        co_return co_await handler(request, context);
     } catch (const std::exception& error) {
         spdlog::error("event=handler_exception what=\"{}\"", error.what());
     }
     co_return fail(Status::internal_server_error, "Internal server error", request);
 }
 
-asio::awaitable<void> serve_session(tcp::socket socket, const Router& router, ListenerOptions options) {
+}  // namespace
+
+asio::awaitable<void> Listener::serve_session(tcp::socket socket) {
+    const auto& options = options_;
+    boost::system::error_code endpoint_error;
+    const auto peer = socket.remote_endpoint(endpoint_error);
+    const auto peer_address = endpoint_error ? std::string{} : peer.address().to_string();
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
     for (;;) {
@@ -60,9 +68,13 @@ asio::awaitable<void> serve_session(tcp::socket socket, const Router& router, Li
         }
 
         const auto started = std::chrono::steady_clock::now();
-        const auto request_id = next_request_id.fetch_add(1);
+        const Context context{peer_address, next_request_id.fetch_add(1)};
+        const auto request_id = context.request_id;
         auto request = parser.release();
-        auto response = co_await answer(router, request);
+        in_flight_.fetch_add(1);
+        auto response = co_await answer(handler_, request, context);
+        in_flight_.fetch_sub(1);
+        if (stopping_) response.keep_alive(false);
         const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
         // The path only: query strings may carry secrets.
         spdlog::info("method={} path={} status={} duration_ms={:.2f} request_id={}", request.method_string(),
@@ -76,14 +88,16 @@ asio::awaitable<void> serve_session(tcp::socket socket, const Router& router, Li
     stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-asio::awaitable<void> accept_loop(tcp::acceptor& acceptor, const Router& router, ListenerOptions options) {
+asio::awaitable<void> Listener::accept_loop(tcp::acceptor& acceptor) {
     for (;;) {
         auto [error, socket] = co_await acceptor.async_accept(asio::as_tuple(use_awaitable));
-        if (error == asio::error::operation_aborted) co_return;
+        if (error == asio::error::operation_aborted || stopping_) co_return;
         if (error) continue;
-        asio::co_spawn(acceptor.get_executor(), serve_session(std::move(socket), router, options), asio::detached);
+        asio::co_spawn(acceptor.get_executor(), serve_session(std::move(socket)), asio::detached);
     }
 }
+
+namespace {
 
 std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& context, const tcp::endpoint& endpoint) {
     auto acceptor = std::make_unique<tcp::acceptor>(context);
@@ -98,7 +112,8 @@ std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& context, const tc
 
 }  // namespace
 
-Listener::Listener(ListenerOptions options, const Router& router) : options_(std::move(options)), router_(router) {
+Listener::Listener(ListenerOptions options, Handler handler)
+    : options_(std::move(options)), handler_(std::move(handler)) {
     unsigned threads = options_.threads != 0 ? options_.threads : std::thread::hardware_concurrency();
     if (threads == 0) threads = 1;
     tcp::endpoint endpoint{asio::ip::make_address(options_.host), options_.port};
@@ -116,12 +131,12 @@ Listener::Listener(ListenerOptions options, const Router& router) : options_(std
 }
 
 Listener::~Listener() {
-    stop();
+    for (auto& context : contexts_) context->stop();
 }
 
 void Listener::run() {
     for (std::size_t i = 0; i < contexts_.size(); ++i) {
-        asio::co_spawn(*contexts_[i], accept_loop(*acceptors_[i], router_, options_), asio::detached);
+        asio::co_spawn(*contexts_[i], accept_loop(*acceptors_[i]), asio::detached);
     }
     std::vector<std::jthread> workers;
     for (std::size_t i = 1; i < contexts_.size(); ++i) {
@@ -131,13 +146,27 @@ void Listener::run() {
 }
 
 void Listener::stop() {
+    if (stopping_.exchange(true)) return;
     for (std::size_t i = 0; i < contexts_.size(); ++i) {
         asio::post(*contexts_[i], [this, i] {
             boost::system::error_code ignored;
             acceptors_[i]->close(ignored);
-            contexts_[i]->stop();
         });
     }
+    drain_deadline_ = std::chrono::steady_clock::now() + options_.drain_timeout;
+    drain_timer_ = std::make_unique<asio::steady_timer>(*contexts_.front());
+    wait_for_drain();
+}
+
+// Requests already being answered finish before the contexts stop; idle keep-alive
+// connections are simply dropped.
+void Listener::wait_for_drain() {
+    if (in_flight_ == 0 || std::chrono::steady_clock::now() >= drain_deadline_) {
+        for (auto& context : contexts_) context->stop();
+        return;
+    }
+    drain_timer_->expires_after(std::chrono::milliseconds(20));
+    drain_timer_->async_wait([this](const boost::system::error_code&) { wait_for_drain(); });
 }
 
 }  // namespace corvane::http

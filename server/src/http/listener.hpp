@@ -2,7 +2,10 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <atomic>
+#include <boost/asio/awaitable.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -10,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "http/router.hpp"
+#include "http/types.hpp"
 
 namespace corvane::http {
 
@@ -20,13 +23,14 @@ struct ListenerOptions {
     unsigned threads = 0;  // 0: one per core
     std::size_t body_limit = 32U * 1024U * 1024U;
     std::chrono::seconds request_timeout{30};
+    std::chrono::seconds drain_timeout{20};  // how long a stop waits for requests in flight
 };
 
 // HTTP/1.1 with keep-alive on one io_context per thread; each context accepts on its own
 // SO_REUSEPORT socket, so the kernel spreads connections and no context waits on another.
 class Listener {
 public:
-    Listener(ListenerOptions options, const Router& router);
+    Listener(ListenerOptions options, Handler handler);
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
@@ -36,11 +40,20 @@ public:
 
     // Serves until stop() is called or SIGINT/SIGTERM arrives.
     void run();
+    // Stops accepting, lets requests in flight finish, then returns from run().
     void stop();
 
 private:
+    boost::asio::awaitable<void> accept_loop(boost::asio::ip::tcp::acceptor& acceptor);
+    boost::asio::awaitable<void> serve_session(boost::asio::ip::tcp::socket socket);
+    void wait_for_drain();
+
     ListenerOptions options_;
-    const Router& router_;
+    Handler handler_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> in_flight_{0};
+    std::chrono::steady_clock::time_point drain_deadline_;
+    std::unique_ptr<boost::asio::steady_timer> drain_timer_;
     std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
     std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> acceptors_;
     unsigned short port_ = 0;

@@ -21,11 +21,11 @@ bool under_api(std::string_view path) {
 
 }  // namespace
 
-boost::asio::awaitable<Response> Router::dispatch(const Request& request) const {
+boost::asio::awaitable<Response> Router::dispatch(const Request& request, const Context& context) const {
     const auto path = path_of(request.target());
     const auto found = routes_.find(path);
     if (found == routes_.end()) {
-        if (!under_api(path) && fallback_) co_return co_await fallback_(request);
+        if (!under_api(path) && fallback_) co_return co_await fallback_(request, context);
         co_return fail(Status::not_found, "Unknown path", request);
     }
     const auto handler = found->second.find(request.method());
@@ -39,7 +39,11 @@ boost::asio::awaitable<Response> Router::dispatch(const Request& request) const 
         response.set(beast_http::field::allow, allow);
         co_return response;
     }
-    co_return co_await handler->second(request);
+    co_return co_await handler->second(request, context);
+}
+
+Handler Router::as_handler() const {
+    return [this](const Request& request, const Context& context) { return dispatch(request, context); };
 }
 
 }  // namespace corvane::http

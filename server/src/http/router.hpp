@@ -17,7 +17,10 @@ public:
     void add(Verb verb, std::string path, Handler handler);
     void set_fallback(Handler handler) { fallback_ = std::move(handler); }
 
-    [[nodiscard]] boost::asio::awaitable<Response> dispatch(const Request& request) const;
+    [[nodiscard]] boost::asio::awaitable<Response> dispatch(const Request& request, const Context& context) const;
+
+    // The router as one handler.
+    [[nodiscard]] Handler as_handler() const;
 
 private:
     std::map<std::string, std::map<Verb, Handler>, std::less<>> routes_;

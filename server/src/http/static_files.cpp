@@ -91,7 +91,7 @@ std::string_view content_type_for(const std::filesystem::path& file) {
 }
 
 Handler static_files(std::filesystem::path web_root) {
-    return [root = std::move(web_root)](const Request& request) -> boost::asio::awaitable<Response> {
+    return [root = std::move(web_root)](const Request& request, const Context&) -> boost::asio::awaitable<Response> {
         if (request.method() != Verb::get && request.method() != Verb::head) {
             co_return fail(Status::method_not_allowed, "Method not allowed", request);
         }

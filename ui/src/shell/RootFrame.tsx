@@ -1,21 +1,32 @@
-import { CssBaseline, ThemeProvider, createTheme } from '@mui/material';
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { useState } from 'react';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { Suspense, useEffect, useState } from 'react';
 import { Outlet } from 'react-router';
+import { i18n } from './localization';
+import { queryClient } from './queryClient';
+import { ThemeFrame } from './ThemeFrame';
 
-const FIVE_MINUTES = 5 * 60 * 1000;
+/** Nothing is drawn until the start language has finished loading (or failed to). */
+function useStartLanguageLoaded(): boolean {
+  const [loaded, setLoaded] = useState(i18n.isInitialized);
+  useEffect(() => {
+    if (loaded) return;
+    const done = () => setLoaded(true);
+    i18n.on('initialized', done);
+    if (i18n.isInitialized) done();
+    return () => i18n.off('initialized', done);
+  }, [loaded]);
+  return loaded;
+}
 
 export function RootFrame() {
-  const [queryClient] = useState(
-    () => new QueryClient({ defaultOptions: { queries: { staleTime: FIVE_MINUTES, retry: 1 } } }),
-  );
-  const [theme] = useState(() => createTheme());
+  if (!useStartLanguageLoaded()) return null;
   return (
     <QueryClientProvider client={queryClient}>
-      <ThemeProvider theme={theme}>
-        <CssBaseline />
-        <Outlet />
-      </ThemeProvider>
+      <ThemeFrame>
+        <Suspense fallback="Loading translations...">
+          <Outlet />
+        </Suspense>
+      </ThemeFrame>
     </QueryClientProvider>
   );
 }

@@ -1,15 +1,19 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { RouterProvider, createBrowserRouter } from 'react-router';
+import { warmUpLocalStore } from '../workspace';
 import { initBuildSettings, isDevelopmentBuild } from './buildSettings';
 import { applyDevelopmentMarks } from './developmentMarks';
+import { initLocalization } from './localization';
 import { routes } from './routes';
 
-/** The program's start-up sequence; a failure stops it before anything is drawn. */
+/** The program's start-up sequence; invalid build settings stop it before anything is drawn. */
 export function start(): void {
+  void initLocalization();
   const settings = initBuildSettings();
   if (isDevelopmentBuild(settings)) applyDevelopmentMarks(document, settings.APP_TITLE);
   const router = createBrowserRouter(routes);
+  warmUpLocalStore();
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <RouterProvider router={router} />

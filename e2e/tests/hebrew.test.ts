@@ -1,0 +1,72 @@
+import { expect, test, type Locator, type Page } from '@playwright/test';
+import { resolve } from 'node:path';
+import { base, createAccount, signInThroughPage } from './accountSupport';
+
+const screenshots = resolve(import.meta.dirname, '..', 'artifacts', 'screenshots');
+
+async function box(locator: Locator) {
+  const found = await locator.boundingBox();
+  expect(found).not.toBeNull();
+  return found!;
+}
+
+const backgroundOf = (page: Page, selector: string) =>
+  page.locator(selector).first().evaluate((el) => getComputedStyle(el).backgroundColor);
+
+test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept', async ({ page, request }) => {
+  const me = await createAccount(request);
+  await page.emulateMedia({ colorScheme: 'light' });
+  await page.goto(`${base()}/login`);
+  // The sign-in page is dark whatever the colour mode.
+  await expect(page.getByRole('heading', { name: 'Sign In' })).toBeVisible();
+  expect(await backgroundOf(page, '#root > div')).toBe('rgb(18, 18, 18)');
+  await signInThroughPage(page, me.email, me.password);
+  await expect(page.getByTestId('workspace-screen')).toHaveText('API Explorer');
+
+  const header = page.getByRole('banner');
+  const logo = header.locator('img').first();
+  const logout = page.getByRole('button', { name: 'Logout' });
+  expect((await box(logo)).x).toBeLessThan((await box(logout)).x);
+  await expect(page.locator('html')).toHaveAttribute('dir', 'ltr');
+
+  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
+  await expect(page.locator('html')).toHaveAttribute('lang', 'he');
+  await expect(page.getByTestId('workspace-screen')).toHaveText('סייר API');
+  const logoutHe = page.getByRole('button', { name: 'התנתק' });
+  const viewport = page.viewportSize()!;
+  // Mirrored: the logo stands at the right edge, the end-side buttons at the left.
+  expect((await box(logo)).x).toBeGreaterThan((await box(logoutHe)).x);
+  expect((await box(logo)).x).toBeGreaterThan(viewport.width / 2);
+  const title = await box(page.getByTestId('workspace-screen'));
+  const titleText = await page.getByTestId('workspace-screen').evaluate((el) => {
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    return range.getBoundingClientRect();
+  });
+  expect(titleText.right).toBeGreaterThan(title.x + title.width - 40);
+  await page.screenshot({ path: resolve(screenshots, 'he-frame-light.png') });
+
+  const bodyLight = await backgroundOf(page, 'body');
+  await page.getByRole('button', { name: 'ערכת נושא' }).click();
+  await expect.poll(() => backgroundOf(page, 'body')).not.toBe(bodyLight);
+  expect(await page.evaluate(() => localStorage.getItem('theme-mode'))).toBe('dark');
+  await page.screenshot({ path: resolve(screenshots, 'he-frame-dark.png') });
+
+  await logoutHe.click();
+  await expect(page).toHaveURL(`${base()}/login`);
+  await expect(page.getByRole('heading', { name: 'התחברות' })).toBeVisible();
+  await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
+  const card = await box(page.locator('.MuiCard-root'));
+  const heading = await page.getByRole('heading', { name: 'התחברות' }).evaluate((el) => {
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    return range.getBoundingClientRect();
+  });
+  // Right-to-left text starts at the card's right side.
+  expect(heading.right).toBeGreaterThan(card.x + card.width / 2);
+  expect(heading.left).toBeGreaterThan(card.x + card.width / 2);
+  const label = await box(page.locator('label', { hasText: 'שם משתמש' }));
+  expect(label.x).toBeGreaterThan(card.x + card.width / 2);
+  await page.screenshot({ path: resolve(screenshots, 'he-login.png') });
+});

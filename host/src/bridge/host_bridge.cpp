@@ -1,0 +1,303 @@
+#include "bridge/host_bridge.hpp"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+
+#include "bridge/ui_thread.hpp"
+#include "opener/url_opener.hpp"
+
+namespace corvane::host {
+namespace json = boost::json;
+
+namespace {
+
+constexpr std::string_view app_origin_prefix = "corvane://app/";
+
+// Keeps the reply and the script context alive until an answer, possibly much later, goes back.
+std::function<void(Result<json::value>)> replier(JSCValue* message, WebKitScriptMessageReply* reply) {
+    auto context = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref);
+    auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
+                                                          webkit_script_message_reply_unref);
+    return [context, held](Result<json::value> result) {
+        if (!result) return webkit_script_message_reply_return_error_message(held.get(), result.error().c_str());
+        const std::string text = json::serialize(result.value());
+        JSCValue* value = jsc_value_new_string(context.get(), text.c_str());
+        webkit_script_message_reply_return_value(held.get(), value);
+        g_object_unref(value);
+    };
+}
+
+// Byte-channel answers: the bytes as they are, or a failure as its plain-text message.
+void finish(WebKitURISchemeRequest* request, int status, const char* content_type, std::string body) {
+    auto* owned = new std::string(std::move(body));
+    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                               [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response, content_type);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+}
+
+void fail(WebKitURISchemeRequest* request, int status, const std::string& message) {
+    finish(request, status, "text/plain; charset=utf-8", message);
+}
+
+std::optional<std::string> query_value(WebKitURISchemeRequest* request, const char* name) {
+    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED_QUERY, nullptr);
+    if (!uri) return std::nullopt;
+    std::optional<std::string> value;
+    if (const char* query = g_uri_get_query(uri)) {
+        if (GHashTable* params = g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr)) {
+            if (auto* found = static_cast<const char*>(g_hash_table_lookup(params, name))) value = found;
+            g_hash_table_unref(params);
+        }
+    }
+    g_uri_unref(uri);
+    return value;
+}
+
+std::optional<std::uint64_t> handle_of(const json::object& args, std::string_view key = "rid") {
+    auto* value = args.if_contains(key);
+    if (!value || !value->is_number()) return std::nullopt;
+    auto number = value->to_number<double>();
+    if (number < 1 || number != static_cast<double>(static_cast<std::uint64_t>(number))) return std::nullopt;
+    return static_cast<std::uint64_t>(number);
+}
+
+// `data` comes back as an empty placeholder when the request has a body; the bytes follow separately.
+Result<ClientConfig> client_config(const std::string& text) {
+    json::error_code error;
+    auto parsed = json::parse(text, error);
+    if (error || !parsed.is_object()) return Failure{"Invalid clientConfig"};
+    const auto& object = parsed.as_object();
+    ClientConfig config;
+    auto* method = object.if_contains("method");
+    auto* url = object.if_contains("url");
+    auto* headers = object.if_contains("headers");
+    if (!method || !method->is_string() || !url || !url->is_string()) return Failure{"Invalid clientConfig"};
+    config.method = std::string(method->as_string());
+    config.url = std::string(url->as_string());
+    if (config.method.empty() || config.method.find_first_of(" \r\n") != std::string::npos) {
+        return Failure{"Invalid method " + config.method};
+    }
+    if (headers && headers->is_array()) {
+        for (const auto& pair : headers->as_array()) {
+            const auto* items = pair.if_array();
+            if (!items || items->size() != 2 || !(*items)[0].is_string() || !(*items)[1].is_string()) {
+                return Failure{"Invalid clientConfig headers"};
+            }
+            std::string name((*items)[0].as_string()), value((*items)[1].as_string());
+            // A line break would let a value start a header of its own.
+            if (name.empty() || (name + value).find_first_of("\r\n") != std::string::npos || name.find(':') != std::string::npos) {
+                return Failure{"Invalid header " + name};
+            }
+            config.headers.emplace_back(std::move(name), std::move(value));
+        }
+    }
+    if (auto* data = object.if_contains("data"); data && data->is_bool() && data->as_bool()) config.data = std::string();
+    return config;
+}
+
+json::value head_json(const ResponseHead& head) {
+    json::array headers;
+    for (const auto& [name, value] : head.headers) headers.push_back(json::array{json::string(name), json::string(value)});
+    return json::object{{"status", head.status},
+                        {"statusText", head.status_text},
+                        {"url", head.url},
+                        {"headers", std::move(headers)},
+                        {"rid", head.rid}};
+}
+
+}  // namespace
+
+HostBridge::HostBridge(GtkWindow* window, WebKitWebView* view, const MainWindowCapability& capability,
+                       NativeFetch& fetch, LoopbackListeners& listeners)
+    : window_(window), view_(view), capability_(capability), fetch_(fetch), listeners_(listeners) {
+    listeners_.set_url_sink([this](const std::string& url) { emit("oauth://url", json::string(url)); });
+}
+
+HostBridge::~HostBridge() = default;
+
+CallOrigin HostBridge::origin() const {
+    const char* uri = webkit_web_view_get_uri(view_);
+    return {"main", uri && std::string_view(uri).starts_with(app_origin_prefix)};
+}
+
+void HostBridge::reset() {
+    fetch_.cancel_all();
+    listeners_.cancel_all();
+    subscriptions_.clear();
+}
+
+void HostBridge::emit(std::string_view event, const json::value& payload) {
+    bool subscribed = false;
+    for (const auto& [id, name] : subscriptions_) subscribed = subscribed || name == event;
+    if (!subscribed) return;
+    const std::string script = "window.__CORVANE_HOST__.__emit(" + json::serialize(json::string(event)) + ", " +
+                               json::serialize(payload) + ");";
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
+void HostBridge::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+    auto respond = replier(message, reply);
+    char* text = jsc_value_to_string(message);
+    json::error_code error;
+    auto parsed = json::parse(text ? text : "", error);
+    g_free(text);
+    if (error || !parsed.is_object() || !parsed.as_object().contains("op") || !parsed.at("op").is_string()) {
+        return respond(Failure{"Invalid host call"});
+    }
+    const std::string op(parsed.at("op").as_string());
+    static const json::object no_args;
+    const auto* args = parsed.as_object().if_contains("args");
+    const json::object& arguments = args && args->is_object() ? args->as_object() : no_args;
+
+    std::optional<std::string_view> url;
+    if (auto* value = arguments.if_contains("url"); value && value->is_string()) url = value->as_string();
+    if (op == "fetch") return respond(Failure{"fetch goes through the byte channel"});
+    if (auto refusal = capability_.check(origin(), op, url)) return respond(Failure{*refusal});
+    dispatch(op, arguments, std::move(respond));
+}
+
+void HostBridge::dispatch(std::string_view op, const json::object& args, Respond respond) {
+    if (op == "fetch_send") {
+        auto handle = handle_of(args);
+        if (!handle) return respond(Failure{"Invalid request handle"});
+        return fetch_.send(*handle, [respond](Result<ResponseHead> head) {
+            run_on_ui_thread([respond, head = std::move(head)] {
+                if (!head) return respond(Failure{head.error()});
+                respond(head_json(head.value()));
+            });
+        });
+    }
+    if (op == "fetch_cancel" || op == "fetch_cancel_body") {
+        auto handle = handle_of(args);
+        if (!handle) return respond(Failure{"Invalid handle"});
+        op == "fetch_cancel" ? fetch_.cancel(*handle) : fetch_.cancel_body(*handle);
+        return respond(json::value(nullptr));
+    }
+    if (op == "start") {
+        const auto* config = args.if_contains("config");
+        const auto* ports = config && config->is_object() ? config->as_object().if_contains("ports") : nullptr;
+        const auto* page = config && config->is_object() ? config->as_object().if_contains("response") : nullptr;
+        if (!ports || !ports->is_array() || !page || !page->is_string()) return respond(Failure{"Invalid listener config"});
+        std::vector<int> numbers;
+        for (const auto& port : ports->as_array()) {
+            if (port.is_int64()) numbers.push_back(static_cast<int>(port.as_int64()));
+        }
+        auto port = listeners_.start(numbers, std::string(page->as_string()));
+        if (!port) return respond(Failure{port.error()});
+        return respond(json::value(port.value()));
+    }
+    if (op == "cancel") {
+        auto* port = args.if_contains("port");
+        if (!port || !port->is_int64()) return respond(Failure{"Invalid port"});
+        auto cancelled = listeners_.cancel(static_cast<int>(port->as_int64()));
+        if (!cancelled) return respond(Failure{cancelled.error()});
+        return respond(json::value(nullptr));
+    }
+    if (op == "open_url") {
+        return open_url(std::string(args.at("url").as_string()), [respond](Result<bool> opened) {
+            if (!opened) return respond(Failure{opened.error()});
+            respond(json::value(nullptr));
+        });
+    }
+    if (op == "show" || op == "unminimize" || op == "set_focus") {
+        if (op == "show") gtk_widget_show(GTK_WIDGET(window_));
+        if (op == "unminimize") gtk_window_deiconify(window_);
+        if (op == "set_focus") gtk_window_present(window_);
+        return respond(json::value(nullptr));
+    }
+    if (op == "listen") {
+        auto id = handle_of(args, "id");
+        auto* event = args.if_contains("event");
+        if (!id || !event || !event->is_string()) return respond(Failure{"Invalid subscription"});
+        subscriptions_[static_cast<std::int64_t>(*id)] = std::string(event->as_string());
+        return respond(json::value(nullptr));
+    }
+    if (op == "unlisten") {
+        auto id = handle_of(args, "id");
+        if (id) subscriptions_.erase(static_cast<std::int64_t>(*id));
+        return respond(json::value(nullptr));
+    }
+    respond(Failure{"Unknown operation " + std::string(op)});
+}
+
+void HostBridge::handle_channel(WebKitURISchemeRequest* request, std::string_view op) {
+    if (op == "fetch") return create_request(request);
+    if (op == "fetch_read_body") return read_body(request);
+    fail(request, 404, "Unknown operation " + std::string(op));
+}
+
+// `fetch` arrives as a POST whose body is the request's bytes, so they never pass through JSON.
+void HostBridge::create_request(WebKitURISchemeRequest* request) {
+    auto text = query_value(request, "clientConfig");
+    auto config = client_config(text.value_or(""));
+    if (!config) return fail(request, 400, config.error());
+    if (auto refusal = capability_.check(origin(), "fetch", config.value().url)) return fail(request, 403, *refusal);
+    auto created = [this](WebKitURISchemeRequest* request, ClientConfig config) {
+        const auto handle = fetch_.create(std::move(config));
+        finish(request, 200, "application/json", json::serialize(json::object{{"rid", handle}}));
+    };
+    GInputStream* body = config.value().data ? webkit_uri_scheme_request_get_http_body(request) : nullptr;
+    if (!body) return created(request, std::move(config.value()));
+    struct Upload {
+        WebKitURISchemeRequest* request;
+        ClientConfig config;
+        GInputStream* source;
+        GOutputStream* sink;
+        decltype(created) done;
+    };
+    auto* upload = new Upload{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), std::move(config.value()), body,
+                              g_memory_output_stream_new_resizable(), created};
+    g_output_stream_splice_async(
+        upload->sink, body, GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+        G_PRIORITY_DEFAULT, nullptr,
+        [](GObject* sink, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Upload> upload(static_cast<Upload*>(data));
+            GError* error = nullptr;
+            if (g_output_stream_splice_finish(G_OUTPUT_STREAM(sink), result, &error) < 0) {
+                fail(upload->request, 400, std::string("Could not read the request body: ") + error->message);
+                g_error_free(error);
+            } else {
+                GBytes* bytes = g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(sink));
+                gsize size = 0;
+                const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+                upload->config.data = std::string(data ? data : "", size);
+                g_bytes_unref(bytes);
+                upload->done(upload->request, std::move(upload->config));
+            }
+            g_object_unref(upload->sink);
+            g_object_unref(upload->source);
+            g_object_unref(upload->request);
+        },
+        upload);
+}
+
+void HostBridge::read_body(WebKitURISchemeRequest* request) {
+    if (auto refusal = capability_.check(origin(), "fetch_read_body")) return fail(request, 403, *refusal);
+    auto text = query_value(request, "rid");
+    const auto rid = text ? std::strtoull(text->c_str(), nullptr, 10) : 0;
+    if (!rid) return fail(request, 400, "Invalid body handle");
+    auto held = std::shared_ptr<WebKitURISchemeRequest>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
+    fetch_.read_body(rid, [held](Result<std::string> chunk) {
+        run_on_ui_thread([held, chunk = std::move(chunk)]() mutable {
+            if (!chunk) return fail(held.get(), 400, chunk.error());
+            finish(held.get(), 200, "application/octet-stream", std::move(chunk.value()));
+        });
+    });
+}
+
+}  // namespace corvane::host

@@ -1,0 +1,156 @@
+// The desktop program with a probe in its page, for the test under Xvfb only (never shipped).
+// The probe exercises the host object the way the web app does, reports through a "probe"
+// message handler, and this program adds what only the native side can see: the window's
+// size, its minimum, and a screenshot. Prints one line per check and exits non-zero on failure.
+//
+// Usage: corvane-desktop-probe SCREENSHOT.png
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <boost/json.hpp>
+#include <cstdio>
+#include <string>
+
+#include "app/desktop_app.hpp"
+#include "support/test_http_server.hpp"
+
+namespace json = boost::json;
+
+namespace {
+
+const char* probe_script = R"JS(
+(() => {
+  const detectedAtStart = typeof window.__CORVANE_HOST__ === 'object' && window.__CORVANE_HOST__ !== null;
+  const report = (result) => window.webkit.messageHandlers.probe.postMessage(JSON.stringify(result));
+  const text = async (answer) => new TextDecoder().decode(await answer.arrayBuffer());
+
+  async function nativeGet(host, url, method = 'GET', body = null) {
+    const config = JSON.stringify({ method, url, headers: [['X-Custom', 'probe']], data: body !== null });
+    const created = await fetch(host.bytesUrl + 'fetch?clientConfig=' + encodeURIComponent(config),
+                                { method: 'POST', body: body ?? undefined });
+    if (!created.ok) throw new Error(await text(created));
+    const { rid } = JSON.parse(await text(created));
+    const head = await host.invoke('fetch_send', { rid });
+    const chunks = [];
+    for (;;) {
+      const chunk = new Uint8Array(await (await fetch(host.bytesUrl + 'fetch_read_body?rid=' + head.rid)).arrayBuffer());
+      if (chunk[chunk.length - 1] === 1) break;
+      chunks.push(...chunk.subarray(0, chunk.length - 1));
+    }
+    const bytes = new Uint8Array(chunks);
+    return { status: head.status, headers: head.headers, bytes, body: new TextDecoder().decode(bytes) };
+  }
+
+  async function run() {
+    const host = window.__CORVANE_HOST__;
+    const result = { detectedAtStart, origin: location.origin };
+    for (let i = 0; i < 200 && !document.getElementById('root')?.childElementCount; i++) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    result.appRendered = !!document.getElementById('root')?.childElementCount;
+    try {
+      await fetch(SERVER + '/echo');
+      result.browserFetch = 'allowed';
+    } catch (error) {
+      result.browserFetch = 'blocked';
+    }
+    try {
+      const answer = await nativeGet(host, SERVER + '/echo', 'POST', new Uint8Array([0, 1, 2, 250, 255]));
+      result.nativeFetch = { status: answer.status, body: [...answer.bytes].join(','),
+                             custom: answer.headers.find(([n]) => n.toLowerCase() === 'x-echo-custom')?.[1] };
+      const chunked = await nativeGet(host, SERVER + '/chunked?count=3&delay=20');
+      result.chunked = chunked.body;
+    } catch (error) {
+      result.nativeFetch = 'failed: ' + (error?.message ?? error);
+    }
+    const refusal = async (call) => {
+      try { await call(); return 'allowed'; } catch (error) { return String(error?.message ?? error); }
+    };
+    result.forbiddenOperation = await refusal(() => host.invoke('open_path', { path: '/etc' }));
+    result.forbiddenOpenUrl = await refusal(() => host.invoke('open_url', { url: 'file:///etc/passwd' }));
+    result.forbiddenFetch = await refusal(() => nativeGet(host, 'file:///etc/passwd'));
+    const route = await fetch('/api-explorer/request/4f1c');
+    result.routeFallback = (await route.text()).includes('<div id="root">');
+    report(result);
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run); else run();
+})();
+)JS";
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+std::string screenshot_path;
+
+void finish_window_checks(GtkWindow* window) {
+    int width = 0, height = 0;
+    gtk_window_get_size(window, &width, &height);
+    check(width == 1280 && height == 800, "window opens at 1280x800 (" + std::to_string(width) + "x" +
+                                              std::to_string(height) + ")");
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(surface, 0, 0, width, height);
+    check(shot && gdk_pixbuf_save(shot, screenshot_path.c_str(), "png", nullptr, nullptr),
+          "screenshot kept at " + screenshot_path);
+    if (shot) g_object_unref(shot);
+
+    gtk_window_resize(window, 300, 200);
+    g_timeout_add(1500, [](gpointer data) -> gboolean {
+        int w = 0, h = 0;
+        gtk_window_get_size(GTK_WINDOW(data), &w, &h);
+        check(w >= 800 && h >= 600, "window cannot shrink below 800x600 (" + std::to_string(w) + "x" +
+                                        std::to_string(h) + " after asking for 300x200)");
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }, window);
+}
+
+void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message) {
+    std::printf("page report: %s\n", message.c_str());
+    auto report = json::parse(message).as_object();
+    auto text = [&](const char* key) { return report.contains(key) && report.at(key).is_string() ? std::string(report.at(key).as_string()) : std::string(); };
+    check(report.at("detectedAtStart").as_bool(), "host detection is true before any page script runs");
+    check(text("origin") == "corvane://app", "the page runs on corvane://app");
+    check(report.at("appRendered").as_bool(), "the web app rendered into #root");
+    check(text("browserFetch") == "blocked", "the browser's own fetch to the server is blocked (no CORS headers)");
+    const auto* native = report.at("nativeFetch").if_object();
+    check(native && native->at("status").as_int64() == 200 && native->at("body").as_string() == "0,1,2,250,255" &&
+              native->at("custom").as_string() == "probe",
+          "native fetch reaches the server without CORS headers, body bytes both ways intact");
+    check(text("chunked") == "piece-0;piece-1;piece-2;", "native fetch reads a chunked body");
+    check(text("forbiddenOperation") == "Operation open_path is not allowed", "a forbidden operation is refused: " + text("forbiddenOperation"));
+    check(text("forbiddenOpenUrl").starts_with("URL not allowed"), "open_url of a file: address is refused: " + text("forbiddenOpenUrl"));
+    check(text("forbiddenFetch").starts_with("URL not allowed"), "native fetch of a file: URL is refused: " + text("forbiddenFetch"));
+    check(report.at("routeFallback").as_bool(), "a client-side route is answered with index.html");
+    (void)view;
+    finish_window_checks(window);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: corvane-desktop-probe SCREENSHOT.png\n");
+        return 2;
+    }
+    screenshot_path = argv[1];
+    corvane::host::testing::TestHttpServer server;
+    std::string script = probe_script;
+    script.insert(script.find("(() => {") + 8, "\n  const SERVER = '" + server.url("") + "';");
+    const corvane::host::PageProbe probe{script, on_probe};
+    int one = 1;
+    char* program[] = {argv[0], nullptr};
+    // A probe that never reports must not hang the suite.
+    g_timeout_add_seconds(90, [](gpointer) -> gboolean {
+        check(false, "the page reported within 90 s");
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+    corvane::host::run_desktop(one, program, &probe);
+    std::printf("%s\n", failures ? "desktop test FAILED" : "desktop test passed");
+    return failures ? 1 : 0;
+}

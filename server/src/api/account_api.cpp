@@ -1,0 +1,116 @@
+#include "api/account_api.hpp"
+
+#include <boost/json/array.hpp>
+
+#include "refusal.hpp"
+#include "store/repositories.hpp"
+
+namespace corvane::api {
+
+namespace json = boost::json;
+
+namespace {
+
+// The identifiers the recorder keeps after a sign-in.
+json::object account_identifiers(const store::Account& account) {
+    return {{"project_id", account.current_workspace_id},
+            {"user_id", account.id},
+            {"user_type", "user"},
+            {"complient_mode", 0}};
+}
+
+// The recorder shows a first, last and full name; the account has one display name.
+void add_names(json::object& data, const store::Account& account) {
+    const auto& full = account.nick_name;
+    const auto space = full.find(' ');
+    data["login_name"] = account.login_name;
+    data["email"] = account.email;
+    data["nick_name"] = full;
+    data["name"] = full;
+    data["full_name"] = full;
+    data["first_name"] = full.substr(0, space);
+    data["last_name"] = space == std::string::npos ? std::string{} : full.substr(space + 1);
+}
+
+json::object seat_map(store::Connection& db, const store::Account& caller) {
+    json::object map;
+    const auto& workspace_id = caller.current_workspace_id;
+    const auto workspace = store::workspaces::find(db, workspace_id);
+    if (!workspace) return map;
+    json::array seats;
+    for (const auto& seat : store::workspaces::seats(db, workspace_id)) {
+        json::object record{{"idx", seat.idx},
+                            {"user_id", seat.account_id ? json::value(*seat.account_id) : json::value(nullptr)},
+                            {"is_my_seat", seat.account_id == caller.id ? 1 : 0},
+                            {"is_owner", seat.account_id == workspace->owner_id ? 1 : 0}};
+        if (seat.account_id) {
+            record["nick_name"] = seat.nick_name;
+            record["email"] = seat.email;
+        }
+        seats.push_back(std::move(record));
+    }
+    map[workspace_id] = std::move(seats);
+    return map;
+}
+
+json::object profile(store::Database& database, const store::Account& caller) {
+    json::object data = database.with([&](store::Connection& db) {
+        return json::object{{"enable_invite", true}, {"workspace", seat_map(db, caller)}};
+    });
+    add_names(data, caller);
+    // What the recorder enforces for this account; one policy for every account for now.
+    data["allowed_hosts"] = json::array{"*"};
+    data["max_records"] = 0;
+    data["max_session_minutes"] = 0;
+    data["record_only_current_tab"] = true;
+    return data;
+}
+
+}  // namespace
+
+void add_account_endpoints(Endpoints& endpoints, auth::Sessions& sessions, auth::Signup& signup,
+                           store::Database& database) {
+    endpoints.post("/signin", Access::anyone, [&sessions](Call& call) -> json::value {
+        const auto signed_in = sessions.sign_in(text_member(call.body, "login_name"),
+                                                text_member(call.body, "password"), call.context.peer_address);
+        auto data = account_identifiers(signed_in.account);
+        data["login_cookie_token"] = signed_in.login_cookie_token;
+        data["token"] = signed_in.access_token;
+        add_names(data, signed_in.account);
+        return data;
+    });
+
+    // The web app sends the cookie token as the whole Authorization header; the recorder in
+    // the body.
+    endpoints.post("/login_by_cookie_token", Access::anyone, [&sessions](Call& call) -> json::value {
+        std::string cookie_token(auth::token_of(call.authorization()));
+        if (cookie_token.empty()) cookie_token = optional_text_member(call.body, "login_cookie_token").value_or("");
+        const auto signed_in = sessions.exchange_login_cookie(cookie_token);
+        auto data = account_identifiers(signed_in.account);
+        data["token"] = signed_in.access_token;
+        return data;
+    });
+
+    endpoints.post("/prv_ack", Access::signed_in, [](Call&) -> json::value { return json::object{}; });
+
+    endpoints.post("/signout", Access::signed_in, [&sessions](Call& call) -> json::value {
+        sessions.sign_out(call.authorization());
+        return json::object{};
+    });
+
+    endpoints.post("/email_signup_start", Access::anyone, [&signup](Call& call) -> json::value {
+        const auto started = signup.start(text_member(call.body, "name"), text_member(call.body, "email"),
+                                          text_member(call.body, "password"), call.context.peer_address);
+        return json::object{{"challenge_id", started.challenge_id}, {"expires_in", started.expires_in}};
+    });
+
+    endpoints.post("/email_signup_confirm", Access::anyone, [&signup](Call& call) -> json::value {
+        const auto token = signup.confirm(text_member(call.body, "challenge_id"), text_member(call.body, "pin"));
+        return json::object{{"login_cookie_token", token}};
+    });
+
+    endpoints.get("/profile", Access::signed_in,
+                  [&database](Call& call) -> json::value { return profile(database, call.caller()); });
+}
+
+}  // namespace corvane::api

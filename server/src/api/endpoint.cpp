@@ -1,0 +1,114 @@
+#include "api/endpoint.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <boost/json/parse.hpp>
+
+#include "http/envelope.hpp"
+#include "refusal.hpp"
+#include "store/connection.hpp"
+
+namespace corvane::api {
+
+namespace json = boost::json;
+
+namespace {
+
+Refusal bad_member(std::string_view name, std::string_view kind) {
+    return {http::Status::bad_request, std::string(name) + " must be " + std::string(kind)};
+}
+
+json::object parse_body(const http::Request& request) {
+    const auto& text = request.body();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+    json::error_code error;
+    auto value = json::parse(text, error);
+    if (error) throw Refusal(http::Status::bad_request, "Malformed JSON body");
+    if (!value.is_object()) throw Refusal(http::Status::bad_request, "The body must be a JSON object");
+    return std::move(value.as_object());
+}
+
+}  // namespace
+
+std::string_view Call::authorization() const {
+    return request[http::beast_http::field::authorization];
+}
+
+Endpoints::Endpoints(http::Router& router, exec::BlockingPool& pool, auth::Sessions& sessions,
+                     std::vector<std::string> application_ids)
+    : router_(router), pool_(pool), sessions_(sessions), application_ids_(std::move(application_ids)) {}
+
+void Endpoints::get(const std::string& path, Access access, Action action) {
+    add(http::Verb::get, path, access, std::move(action));
+}
+
+void Endpoints::post(const std::string& path, Access access, Action action) {
+    add(http::Verb::post, path, access, std::move(action));
+}
+
+void Endpoints::add(http::Verb verb, const std::string& path, Access access, Action action) {
+    router_.add(verb, "/v7" + path,
+                [this, access, action = std::move(action)](
+                    const http::Request& request, const http::Context& context) -> boost::asio::awaitable<http::Response> {
+                    const auto application_id = request["Application-Id"];
+                    if (application_id.empty()) {
+                        co_return http::fail(http::Status::forbidden, "Missing Application-Id header", request);
+                    }
+                    if (std::ranges::find(application_ids_, application_id) == application_ids_.end()) {
+                        co_return http::fail(http::Status::forbidden, "Unknown Application-Id", request);
+                    }
+                    struct Outcome {
+                        http::Status status = http::Status::ok;
+                        std::string message;
+                        json::value data;
+                    };
+                    auto outcome = co_await pool_.run([&]() -> Outcome {
+                        try {
+                            Call call{request, context, {}, std::nullopt};
+                            if (access == Access::signed_in) call.account = sessions_.authenticate(call.authorization());
+                            call.body = parse_body(request);
+                            return {http::Status::ok, {}, action(call)};
+                        } catch (const Refusal& refusal) {
+                            return {refusal.status, refusal.what(), nullptr};
+                        } catch (const store::DatabaseError& error) {
+                            spdlog::error("event=database_error request_id={} what=\"{}\"", context.request_id,
+                                          error.what());
+                            return {http::Status::service_unavailable, "The database is unavailable", nullptr};
+                        } catch (const std::exception& error) {
+                            spdlog::error("event=handler_exception request_id={} what=\"{}\"", context.request_id,
+                                          error.what());
+                            return {http::Status::internal_server_error, "Internal server error", nullptr};
+                        }
+                    });
+                    if (outcome.status != http::Status::ok) co_return http::fail(outcome.status, outcome.message, request);
+                    co_return http::ok(std::move(outcome.data), request);
+                });
+}
+
+std::string text_member(const json::object& body, std::string_view name) {
+    const auto* value = body.if_contains(name);
+    if (value == nullptr || !value->is_string()) throw bad_member(name, "a text");
+    return std::string(value->as_string());
+}
+
+std::optional<std::string> optional_text_member(const json::object& body, std::string_view name) {
+    const auto* value = body.if_contains(name);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    if (!value->is_string()) throw bad_member(name, "a text");
+    return std::string(value->as_string());
+}
+
+const json::object& object_member(const json::object& body, std::string_view name) {
+    const auto* value = body.if_contains(name);
+    if (value == nullptr || !value->is_object()) throw bad_member(name, "an object");
+    return value->as_object();
+}
+
+const json::array& array_member(const json::object& body, std::string_view name) {
+    const auto* value = body.if_contains(name);
+    if (value == nullptr || !value->is_array()) throw bad_member(name, "a list");
+    return value->as_array();
+}
+
+}  // namespace corvane::api

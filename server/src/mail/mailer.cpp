@@ -1,0 +1,100 @@
+#include "mail/mailer.hpp"
+
+#include <curl/curl.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+namespace corvane::mail {
+
+namespace {
+
+// The address part of "Name <address>", or the text itself.
+std::string bare_address(const std::string& from) {
+    const auto open = from.find('<');
+    const auto close = from.rfind('>');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+        return from.substr(open + 1, close - open - 1);
+    }
+    return from;
+}
+
+std::string rfc5322_date() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
+    return text;
+}
+
+struct Upload {
+    std::string data;
+    std::size_t offset = 0;
+};
+
+std::size_t read_upload(char* buffer, std::size_t size, std::size_t count, void* user) {
+    auto& upload = *static_cast<Upload*>(user);
+    const auto n = std::min(size * count, upload.data.size() - upload.offset);
+    std::memcpy(buffer, upload.data.data() + upload.offset, n);
+    upload.offset += n;
+    return n;
+}
+
+class SmtpMailer final : public Mailer {
+public:
+    SmtpMailer(std::string url, std::string from) : url_(std::move(url)), from_(std::move(from)) {}
+
+    void send(const Message& message) override {
+        Upload upload{"Date: " + rfc5322_date() + "\r\nTo: <" + message.to + ">\r\nFrom: " + from_ +
+                      "\r\nSubject: " + message.subject +
+                      "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + message.text +
+                      "\r\n"};
+        std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+        if (!curl) throw std::runtime_error("curl_easy_init failed");
+        const auto sender = "<" + bare_address(from_) + ">";
+        const auto recipient = "<" + message.to + ">";
+        curl_slist* recipients = curl_slist_append(nullptr, recipient.c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, sender.c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients);
+        curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, read_upload);
+        curl_easy_setopt(curl.get(), CURLOPT_READDATA, &upload);
+        curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 10L);
+        curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 30L);
+        curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        const auto code = curl_easy_perform(curl.get());
+        curl_slist_free_all(recipients);
+        if (code != CURLE_OK) throw std::runtime_error(std::string("SMTP: ") + curl_easy_strerror(code));
+    }
+
+private:
+    std::string url_;
+    std::string from_;
+};
+
+class LogOutbox final : public Mailer {
+public:
+    void send(const Message& message) override {
+        // The one place a code may reach the log: development runs without SMTP read it here.
+        spdlog::warn("event=dev_outbox to={} subject=\"{}\" text=\"{}\"", message.to, message.subject, message.text);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Mailer> smtp_mailer(std::string url, std::string from) {
+    return std::make_unique<SmtpMailer>(std::move(url), std::move(from));
+}
+
+std::unique_ptr<Mailer> log_outbox() {
+    return std::make_unique<LogOutbox>();
+}
+
+}  // namespace corvane::mail

@@ -1,0 +1,83 @@
+#include "store/database.hpp"
+
+#include <array>
+
+namespace corvane::store {
+
+namespace {
+
+// Never edit a migration that has shipped; add the next one instead. Both databases read
+// this SQL, so it keeps to what SQLite and PostgreSQL share (TEXT, BIGINT, ON CONFLICT).
+constexpr std::array migrations{
+    R"sql(
+CREATE TABLE accounts (
+  id TEXT PRIMARY KEY,
+  login_name TEXT NOT NULL,
+  login_key TEXT NOT NULL UNIQUE,
+  email TEXT NOT NULL,
+  email_key TEXT NOT NULL UNIQUE,
+  nick_name TEXT NOT NULL,
+  password_hash TEXT,
+  current_workspace_id TEXT,
+  created_at BIGINT NOT NULL
+);
+CREATE TABLE tokens (
+  token_hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  kind TEXT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  revoked BIGINT NOT NULL DEFAULT 0
+);
+CREATE INDEX tokens_by_account ON tokens(account_id);
+CREATE TABLE signup_challenges (
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  email TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  code_hash TEXT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  failed_attempts BIGINT NOT NULL DEFAULT 0,
+  consumed BIGINT NOT NULL DEFAULT 0
+);
+CREATE TABLE workspaces (
+  id TEXT PRIMARY KEY,
+  owner_id TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  seats BIGINT NOT NULL,
+  document TEXT NOT NULL,
+  version BIGINT NOT NULL
+);
+CREATE TABLE workspace_seats (
+  workspace_id TEXT NOT NULL REFERENCES workspaces(id) ON DELETE CASCADE,
+  idx BIGINT NOT NULL,
+  account_id TEXT REFERENCES accounts(id) ON DELETE SET NULL,
+  PRIMARY KEY (workspace_id, idx)
+);
+CREATE INDEX seats_by_account ON workspace_seats(account_id);
+)sql",
+};
+
+bool names_postgres(const std::string& url) {
+    return url.starts_with("postgresql://") || url.starts_with("postgres://");
+}
+
+}  // namespace
+
+void migrate(Connection& connection) {
+    connection.run_script("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY)");
+    const auto current = connection.run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    const auto applied = current.rows.at(0).integer(0);
+    for (std::int64_t version = applied + 1; version <= static_cast<std::int64_t>(migrations.size()); ++version) {
+        connection.transaction([&] {
+            connection.run_script(migrations.at(static_cast<std::size_t>(version - 1)));
+            connection.run("INSERT INTO schema_migrations (version) VALUES ($1)", {version});
+        });
+    }
+}
+
+Database::Database(const std::string& database_url, const std::string& sqlite_path, std::size_t connections)
+    : postgres_(names_postgres(database_url)), pool_(connection_factory(database_url, sqlite_path), connections) {
+    with([](Connection& connection) { migrate(connection); });
+}
+
+}  // namespace corvane::store

@@ -1,0 +1,72 @@
+#include "workspace/service.hpp"
+
+#include "refusal.hpp"
+#include "store/repositories.hpp"
+
+namespace corvane::workspace {
+
+namespace {
+
+// Far more than two writers ever collide in practice; a bound keeps a livelock visible.
+constexpr int max_write_attempts = 100;
+
+store::Workspace seated_workspace(store::Connection& db, const store::Account& caller) {
+    const auto& id = caller.current_workspace_id;
+    auto found = id.empty() ? std::nullopt : store::workspaces::find(db, id);
+    if (!found || !store::workspaces::has_seat(db, id, caller.id)) {
+        throw Refusal(http::Status::forbidden, "No access to this workspace");
+    }
+    return *found;
+}
+
+}  // namespace
+
+boost::json::object user_profile(const store::Account& account, bool owner) {
+    return {{"id", account.id},
+            {"login_name", account.login_name},
+            {"email", account.email},
+            {"display_name", account.nick_name},
+            {"role", owner ? "owner" : "member"},
+            {"is_active", true}};
+}
+
+boost::json::object Documents::read(const store::Account& caller) {
+    return database_.with([&](store::Connection& db) {
+        const auto workspace = seated_workspace(db, caller);
+        const auto stored = store::workspaces::document(db, workspace.id);
+        if (!stored) throw Refusal(http::Status::not_found, "Workspace not found");
+        auto parsed = parse_stored(stored->document);
+        return for_client(parsed.document, {workspace.id, workspace.name},
+                          user_profile(caller, workspace.owner_id == caller.id));
+    });
+}
+
+template <class Change>
+void Documents::write(const store::Account& caller, Change&& change) {
+    database_.with([&](store::Connection& db) {
+        const auto workspace = seated_workspace(db, caller);
+        for (int attempt = 0; attempt < max_write_attempts; ++attempt) {
+            const auto stored = store::workspaces::document(db, workspace.id);
+            if (!stored) throw Refusal(http::Status::not_found, "Workspace not found");
+            auto parsed = parse_stored(stored->document);
+            change(parsed);
+            if (store::workspaces::replace_document(db, workspace.id, serialize_stored(parsed), stored->version)) {
+                return;
+            }
+        }
+        throw Refusal(http::Status::service_unavailable, "The workspace is busy; try again");
+    });
+}
+
+void Documents::save(const store::Account& caller, boost::json::object document) {
+    // The requests outside every collection are not in a snapshot, so they stay as stored.
+    write(caller, [&](StoredWorkspace& stored) { stored.document = document; });
+}
+
+std::vector<ChangeResult> Documents::commit(const store::Account& caller, const boost::json::array& changes) {
+    std::vector<ChangeResult> results;
+    write(caller, [&](StoredWorkspace& stored) { results = apply_changes(stored, changes); });
+    return results;
+}
+
+}  // namespace corvane::workspace

@@ -1,0 +1,86 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useAuthStore } from './authStore';
+import { envelope, fakeServer } from './fakeServer';
+import { checkSession, completeSignIn, sendSignupEvent, signOut, takeSignInTarget } from './signInFlow';
+import { toUserSet } from './localWorkspace';
+import { useWorkspaceStore } from './workspaceStore';
+import { getAllRequests, getCollections } from '../workspace';
+import { freshLocalStore } from '../workspace/testing';
+
+describe('sign-in flow', () => {
+  beforeEach(() => {
+    freshLocalStore();
+    localStorage.clear();
+    sessionStorage.clear();
+    useAuthStore.getState().setUser(null);
+    useWorkspaceStore.getState().reset();
+  });
+  afterEach(() => vi.unstubAllGlobals());
+
+  it('uses a saved target once, then the explorer', () => {
+    sessionStorage.setItem('post_login_redirect', '/join-workspace/abc');
+    expect(takeSignInTarget()).toBe('/join-workspace/abc');
+    expect(takeSignInTarget()).toBe('/api-explorer');
+  });
+
+  it('completes a sign-in: stores, user, then navigates to the saved target replacing history', async () => {
+    sessionStorage.setItem('post_login_redirect', '/api-explorer/request/abc?tab=1');
+    const navigate = vi.fn();
+    const doc = toUserSet({ name: 'W', user: { email: 'a@b.co' } });
+    await completeSignIn(doc, navigate);
+    expect(useWorkspaceStore.getState().get_user_set()).toBe(doc);
+    expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: true, user: { email: 'a@b.co' } });
+    expect(navigate).toHaveBeenCalledWith('/api-explorer/request/abc?tab=1', { replace: true });
+    expect(sessionStorage.getItem('post_login_redirect')).toBeNull();
+  });
+
+  it('a failed session check signs the user out silently', async () => {
+    useAuthStore.getState().setUser(toUserSet({}).user);
+    fakeServer({});
+    expect(await checkSession()).toBe('unauthenticated');
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+  });
+
+  it('a successful session check sets the document and the user', async () => {
+    localStorage.setItem('login_cookie_token', 'c');
+    fakeServer({
+      '/login_by_cookie_token': envelope({ token: 't' }),
+      '/get_user_set': envelope({ workspace: { name: 'W', user: { login_name: 'ann' } } }),
+    });
+    expect(await checkSession()).toBe('authenticated');
+    expect(useAuthStore.getState().user?.login_name).toBe('ann');
+    expect(useWorkspaceStore.getState().workspace?.name).toBe('W');
+  });
+
+  it('signs out without a server call, forgetting both tokens, the stores and the local data', async () => {
+    const server = fakeServer({});
+    const doc = toUserSet({ collections: [{ id: 'c1', name: 'C', requests: [{ id: 'r1', name: 'R' }] }] });
+    await completeSignIn(doc, () => {});
+    expect(await getCollections()).toHaveLength(1);
+    localStorage.setItem('access_token', 't');
+    localStorage.setItem('login_cookie_token', 'c');
+    localStorage.setItem('theme-mode', 'dark');
+    useAuthStore.getState().setUser(toUserSet({}).user);
+    useWorkspaceStore.getState().set_user_set(toUserSet({}));
+    const steps: string[] = [];
+    await signOut(
+      (to, options) => steps.push(`navigate ${to} ${options.replace}`),
+      () => steps.push('close menu'),
+    );
+    expect(steps).toEqual(['close menu', 'navigate /login true']);
+    expect(server.calls).toHaveLength(0);
+    expect(localStorage.getItem('access_token')).toBeNull();
+    expect(localStorage.getItem('login_cookie_token')).toBeNull();
+    expect(localStorage.getItem('theme-mode')).toBe('dark');
+    expect(useAuthStore.getState().isAuthenticated).toBe(false);
+    expect(useWorkspaceStore.getState().workspace).toBeNull();
+    expect(await getCollections()).toEqual([]);
+    expect(await getAllRequests()).toEqual([]);
+  });
+
+  it('pushes the Signup event, creating the data layer when missing', () => {
+    delete window.dataLayer;
+    sendSignupEvent();
+    expect(window.dataLayer).toEqual([{ event: 'Signup' }]);
+  });
+});

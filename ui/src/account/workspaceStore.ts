@@ -1,0 +1,16 @@
+import { create } from 'zustand';
+import type { UserSet } from './localWorkspace';
+
+export interface WorkspaceStore {
+  workspace: UserSet | null;
+  set_user_set(workspace: UserSet): void;
+  get_user_set(): UserSet | null;
+  reset(): void;
+}
+
+export const useWorkspaceStore = create<WorkspaceStore>((set, get) => ({
+  workspace: null,
+  set_user_set: (workspace) => set({ workspace }),
+  get_user_set: () => get().workspace,
+  reset: () => set({ workspace: null }),
+}));

@@ -1,0 +1,20 @@
+// One post-request script per worker: the page starts a worker, sends one EngineInput, takes the
+// EngineOutput and terminates it, so nothing a script does outlives its run. The engine loads as
+// soon as the worker starts, so a worker started ahead of time is ready when a response arrives.
+import releaseSync from '@jitl/quickjs-wasmfile-release-sync';
+import { newQuickJSWASMModuleFromVariant } from 'quickjs-emscripten-core';
+import { runInQuickJS, type EngineInput, type EngineOutput } from './engine';
+
+// Only the release build of the engine is loaded, so only its WebAssembly file is bundled.
+const engine = newQuickJSWASMModuleFromVariant(releaseSync);
+
+self.onmessage = async (event: MessageEvent<EngineInput>) => {
+  let output: EngineOutput;
+  try {
+    output = runInQuickJS(await engine, event.data);
+  } catch (error) {
+    const message = `The script runtime failed to start: ${error instanceof Error ? error.message : String(error)}`;
+    output = { entries: [{ level: 'error', message, timestamp: new Date().toISOString() }], writes: null, failure: message };
+  }
+  self.postMessage(output);
+};

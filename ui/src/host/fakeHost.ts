@@ -1,0 +1,133 @@
+// A stand-in for the desktop host in tests (Node only): the same object, operations and byte
+// channel as the real host, with Node's HTTP client doing the network work.
+import { createServer, request as httpRequest, type ClientRequest, type IncomingMessage, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import type { CorvaneHost } from './bridge';
+
+const NO_BODY = new Set([101, 103, 204, 205, 304]);
+
+interface PendingRequest {
+  config: { method: string; url: string; headers: [string, string][]; data: boolean };
+  data: Buffer;
+  outgoing?: ClientRequest;
+  fail?: (error: Error) => void;
+}
+
+interface PendingBody {
+  response: IncomingMessage;
+  chunks: Buffer[];
+  ended: boolean;
+  noBody: boolean;
+  wake?: () => void;
+}
+
+export interface FakeHost {
+  host: CorvaneHost;
+  /** Every operation in the order the page called it. */
+  calls: string[];
+  close(): Promise<void>;
+}
+
+export async function startFakeHost(): Promise<FakeHost> {
+  const requests = new Map<number, PendingRequest>();
+  const bodies = new Map<number, PendingBody>();
+  const calls: string[] = [];
+  let nextId = 1;
+
+  const nextChunk = async (body: PendingBody): Promise<Buffer> => {
+    while (!body.noBody && body.chunks.length === 0 && !body.ended) await new Promise<void>((wake) => (body.wake = wake));
+    const data = body.noBody ? undefined : body.chunks.shift();
+    if (data === undefined) return Buffer.from([1]);
+    body.response.resume();
+    return Buffer.concat([data, Buffer.from([0])]);
+  };
+
+  const channel: Server = createServer((incoming, answer) => {
+    const url = new URL(incoming.url ?? '/', 'http://fake');
+    const op = url.pathname.slice(1);
+    calls.push(op);
+    const parts: Buffer[] = [];
+    incoming.on('data', (part: Buffer) => parts.push(part));
+    incoming.on('end', () => {
+      void (async () => {
+        if (op === 'fetch' && incoming.method === 'POST') {
+          const config = JSON.parse(url.searchParams.get('clientConfig') ?? '') as PendingRequest['config'];
+          const rid = nextId++;
+          requests.set(rid, { config, data: Buffer.concat(parts) });
+          answer.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify({ rid }));
+        } else if (op === 'fetch_read_body') {
+          const body = bodies.get(Number(url.searchParams.get('rid')));
+          if (!body) return void answer.writeHead(404).end('Unknown body handle');
+          answer.writeHead(200, { 'content-type': 'application/octet-stream' }).end(await nextChunk(body));
+        } else answer.writeHead(404).end(`Unknown operation ${op}`);
+      })();
+    });
+  });
+  await new Promise<void>((ready) => channel.listen(0, '127.0.0.1', ready));
+  const port = (channel.address() as AddressInfo).port;
+
+  const send = (rid: number) =>
+    new Promise<unknown>((resolve, reject) => {
+      const pending = requests.get(rid);
+      if (!pending) return reject(new Error('Unknown request handle'));
+      pending.fail = reject;
+      const headers: Record<string, string> = {};
+      for (const [name, value] of pending.config.headers) headers[name] = Buffer.from(value, 'utf8').toString('latin1');
+      const outgoing = httpRequest(pending.config.url, { method: pending.config.method, headers }, (response) => {
+        const bodyId = nextId++;
+        const body: PendingBody = { response, chunks: [], ended: false, noBody: NO_BODY.has(response.statusCode ?? 0) };
+        response.on('data', (chunk: Buffer) => {
+          body.chunks.push(chunk);
+          response.pause();
+          body.wake?.();
+        });
+        response.on('end', () => ((body.ended = true), body.wake?.()));
+        response.on('error', () => ((body.ended = true), body.wake?.()));
+        bodies.set(bodyId, body);
+        const pairs: [string, string][] = [];
+        for (let i = 0; i < response.rawHeaders.length; i += 2) pairs.push([response.rawHeaders[i], response.rawHeaders[i + 1]]);
+        resolve({ status: response.statusCode, statusText: response.statusMessage ?? '', url: pending.config.url, headers: pairs, rid: bodyId });
+      });
+      outgoing.on('error', (error) => reject(error.message));
+      pending.outgoing = outgoing;
+      outgoing.end(pending.config.data ? pending.data : undefined);
+    });
+
+  const host: CorvaneHost = {
+    bytesUrl: `http://127.0.0.1:${port}/`,
+    async invoke(op, args) {
+      calls.push(op);
+      const rid = args.rid as number;
+      switch (op) {
+        case 'fetch_send':
+          return send(rid);
+        case 'fetch_cancel': {
+          const pending = requests.get(rid);
+          pending?.outgoing?.destroy();
+          // The host's own words for a cancelled send; plain text, as the real bridge rejects.
+          pending?.fail?.(new Error('Request cancelled'));
+          return null;
+        }
+        case 'fetch_cancel_body':
+          bodies.get(rid)?.response.destroy();
+          return null;
+        default:
+          throw `Operation ${op} is not allowed`;
+      }
+    },
+    async listen() {
+      return () => {};
+    },
+  };
+
+  return {
+    host,
+    calls,
+    close: () =>
+      new Promise<void>((done) => {
+        for (const body of bodies.values()) body.response.destroy();
+        channel.closeAllConnections();
+        channel.close(() => done());
+      }),
+  };
+}

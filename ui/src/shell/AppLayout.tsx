@@ -1,0 +1,72 @@
+import DarkModeIcon from '@mui/icons-material/DarkMode';
+import LightModeIcon from '@mui/icons-material/LightMode';
+import LogoutIcon from '@mui/icons-material/Logout';
+import TranslateIcon from '@mui/icons-material/Translate';
+import { AppBar, Box, IconButton, Toolbar, Tooltip, Typography } from '@mui/material';
+import { useTranslation } from 'react-i18next';
+import { Outlet } from 'react-router';
+import { useSignOut } from '../account/signInFlow';
+import { ConfirmDialog } from './confirm';
+import { DevBadge } from './DevBadge';
+import { LANGUAGE_NAMES, toggleLanguage, type Language } from './localization';
+import { LogoMark } from './LogoMark';
+import { NotificationBar } from './notification';
+import { useThemeStore } from './themeMode';
+
+/** The frame of every signed-in screen: a header bar over a content area that scrolls alone. */
+export function AppLayout() {
+  return (
+    <Box sx={{ height: '100dvh', display: 'flex', flexDirection: 'column', overflow: 'hidden' }}>
+      <HeaderBar />
+      <Box component="main" sx={{ flex: 1, minHeight: 0, overflow: 'auto' }}>
+        <Outlet />
+      </Box>
+      <ConfirmDialog />
+      <NotificationBar />
+    </Box>
+  );
+}
+
+function HeaderBar() {
+  const { t, i18n } = useTranslation();
+  const { mode, toggleMode } = useThemeStore();
+  const signOut = useSignOut();
+  return (
+    <AppBar position="static" color="inherit" elevation={0} sx={{ borderBottom: 1, borderColor: 'divider' }}>
+      <Toolbar variant="dense" sx={{ minHeight: 48, gap: 1 }}>
+        <LogoMark size={22} />
+        <Typography sx={{ fontWeight: 700 }}>Corvane</Typography>
+        <DevBadge />
+        <Box sx={{ flex: 1 }} />
+        <Tooltip
+          title={`${t('userMenu.switchLanguage', 'Switch Language')} · ${LANGUAGE_NAMES[i18n.language as Language] ?? LANGUAGE_NAMES.he}`}
+        >
+          <IconButton
+            aria-label={t('userMenu.switchLanguage', 'Switch Language')}
+            onClick={() => void toggleLanguage()}
+          >
+            <TranslateIcon fontSize="small" />
+          </IconButton>
+        </Tooltip>
+        <Tooltip
+          title={
+            mode === 'dark' ? t('userMenu.lightMode', 'Light Mode') : t('userMenu.darkMode', 'Dark Mode')
+          }
+        >
+          <IconButton aria-label={t('userMenu.toggleTheme', 'Theme')} onClick={toggleMode}>
+            {mode === 'dark' ? <LightModeIcon fontSize="small" /> : <DarkModeIcon fontSize="small" />}
+          </IconButton>
+        </Tooltip>
+        <Tooltip title={t('userMenu.logout', 'Logout')}>
+          <IconButton
+            aria-label={t('userMenu.logout', 'Logout')}
+            color="error"
+            onClick={() => void signOut()}
+          >
+            <LogoutIcon fontSize="small" />
+          </IconButton>
+        </Tooltip>
+      </Toolbar>
+    </AppBar>
+  );
+}

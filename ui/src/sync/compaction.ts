@@ -1,0 +1,140 @@
+import type { ChangeKind, ChangeOp, ChangeOpOf, RequestPlace } from './changeOps';
+
+type Op<K extends ChangeKind> = ChangeOpOf<K>;
+
+/** The record an operation is about, for the kinds that are about one record. */
+function subjectOf(op: ChangeOp): string | undefined {
+  switch (op.type) {
+    case 'create_request':
+    case 'update_request':
+    case 'delete_request':
+    case 'move_request':
+      return `request:${op.request_id}`;
+    case 'create_folder':
+    case 'update_folder':
+    case 'delete_folder':
+    case 'move_folder':
+      return `folder:${op.folder_id}`;
+    case 'create_collection':
+    case 'update_collection':
+    case 'delete_collection':
+      return `collection:${op.collection_id}`;
+    case 'create_environment':
+    case 'update_environment':
+    case 'delete_environment':
+      return `environment:${op.environment_id}`;
+    default:
+      return undefined;
+  }
+}
+
+const ofSubject = (next: ChangeOp, ...kinds: ChangeKind[]) => (op: ChangeOp) => kinds.includes(op.type) && subjectOf(op) === subjectOf(next);
+
+/**
+ * An update folded into a create of the same record (which keeps its place, id and time), or
+ * put in place of an earlier update of it, or else appended.
+ */
+function mergeUpdate(list: ChangeOp[], update: ChangeOp, createKind: ChangeKind, fold: (create: ChangeOp) => ChangeOp): ChangeOp[] {
+  const create = list.findIndex(ofSubject(update, createKind));
+  if (create >= 0) return list.map((op, i) => (i === create ? fold(op) : op));
+  const earlier = list.findIndex(ofSubject(update, update.type));
+  if (earlier >= 0) return list.map((op, i) => (i === earlier ? update : op));
+  return [...list, update];
+}
+
+/** Drops the record's own operations; a create among them means the server never hears of it. */
+function dropRecord(list: ChangeOp[], deletion: ChangeOp, createKind: ChangeKind, ownKinds: ChangeKind[]): ChangeOp[] {
+  const created = list.some(ofSubject(deletion, createKind));
+  const rest = list.filter((op) => !ofSubject(deletion, createKind, ...ownKinds)(op));
+  return created ? rest : [...rest, deletion];
+}
+
+function replaceFirstOrAppend(list: ChangeOp[], op: ChangeOp, matches: (op: ChangeOp) => boolean, replacement: (old: ChangeOp) => ChangeOp): ChangeOp[] {
+  const at = list.findIndex(matches);
+  return at >= 0 ? list.map((old, i) => (i === at ? replacement(old) : old)) : [...list, op];
+}
+
+const touches = (place: RequestPlace, key: 'collection_id' | 'folder_id', id: string) => place[key] === id;
+
+/** Operations that only make sense inside a container that is being deleted. */
+function inContainer(op: ChangeOp, key: 'collection_id' | 'folder_id', id: string): boolean {
+  switch (op.type) {
+    case 'create_request':
+    case 'delete_request':
+    case 'reorder_requests':
+      return op[key] === id;
+    case 'move_request':
+      return touches(op.from, key, id) || touches(op.to, key, id);
+    default:
+      return false;
+  }
+}
+
+function inCollection(op: ChangeOp, collectionId: string): boolean {
+  switch (op.type) {
+    case 'create_folder':
+    case 'delete_folder':
+    case 'reorder_folders':
+      return op.collection_id === collectionId;
+    case 'move_folder':
+      return op.to_collection_id === collectionId;
+    default:
+      return inContainer(op, 'collection_id', collectionId);
+  }
+}
+
+/** The queue after adding one operation, merged with or cancelled against those already queued. */
+export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
+  const ops = [...list];
+  switch (next.type) {
+    case 'update_request':
+      return mergeUpdate(ops, next, 'create_request', (create) => ({ ...(create as Op<'create_request'>), request: next.update_descriptor }));
+    case 'delete_request':
+      return dropRecord(ops, next, 'create_request', ['update_request', 'move_request']);
+    case 'move_request':
+      return replaceFirstOrAppend(ops, next, ofSubject(next, 'move_request'), (old) => ({ ...next, from: (old as Op<'move_request'>).from }));
+    case 'reorder_requests':
+      return [
+        ...ops.filter((op) => !(op.type === 'reorder_requests' && op.collection_id === next.collection_id && op.folder_id === next.folder_id)),
+        next,
+      ];
+    case 'update_collection':
+      return mergeUpdate(ops, next, 'create_collection', (create) => ({ ...(create as Op<'create_collection'>), collection: next.update_descriptor }));
+    case 'delete_collection':
+      return dropRecord(
+        ops.filter((op) => !inCollection(op, next.collection_id)),
+        next,
+        'create_collection',
+        ['update_collection'],
+      );
+    case 'reorder_collections':
+      return [...ops.filter((op) => op.type !== 'reorder_collections'), next];
+    case 'update_folder':
+      return mergeUpdate(ops, next, 'create_folder', (create) => ({ ...(create as Op<'create_folder'>), folder: next.update_descriptor }));
+    case 'delete_folder':
+      return dropRecord(
+        ops.filter((op) => !inContainer(op, 'folder_id', next.folder_id)),
+        next,
+        'create_folder',
+        ['update_folder', 'move_folder'],
+      );
+    case 'move_folder':
+      return replaceFirstOrAppend(ops, next, ofSubject(next, 'move_folder'), () => next);
+    case 'reorder_folders':
+      return [...ops.filter((op) => !(op.type === 'reorder_folders' && op.collection_id === next.collection_id)), next];
+    case 'update_environment':
+      return mergeUpdate(ops, next, 'create_environment', (create) => ({
+        ...(create as Op<'create_environment'>),
+        environment: next.update_descriptor,
+      }));
+    case 'delete_environment':
+      return dropRecord(ops, next, 'create_environment', ['update_environment']);
+    case 'set_active_environment':
+      return [...ops.filter((op) => op.type !== 'set_active_environment'), next];
+    case 'create_request':
+    case 'create_collection':
+    case 'create_folder':
+    case 'create_environment':
+      return [...ops, next];
+  }
+}

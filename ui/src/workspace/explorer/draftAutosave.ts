@@ -1,0 +1,75 @@
+import type { StoreApi } from 'zustand/vanilla';
+import type { ApiRequest } from '../records';
+import type { ExplorerState } from './explorerState';
+
+export const AUTOSAVE_DELAY_MS = 800;
+
+export interface DraftAutosave {
+  /** Saves the current draft at once (the save shortcut); resolves when it is stored. */
+  saveNow(): Promise<void>;
+  /** Stops watching; a save still waiting is written, not dropped. */
+  stop(): Promise<void>;
+}
+
+const serialise = (request: ApiRequest): string => JSON.stringify(request, (key, value: unknown) => (key === 'fileRef' ? undefined : value));
+
+/**
+ * Saves the draft through `save` 800 ms after its last change. A draft is saved only when
+ * its serialised form differs from the last one saved this way.
+ */
+export function startDraftAutosave(
+  explorer: StoreApi<ExplorerState>,
+  save: (request: ApiRequest) => Promise<unknown>,
+  delayMs = AUTOSAVE_DELAY_MS,
+): DraftAutosave {
+  let lastSaved: string | null = null;
+  let pending: ApiRequest | null = null;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+
+  function write(): Promise<void> {
+    clearTimeout(timer);
+    timer = undefined;
+    const draft = pending;
+    pending = null;
+    if (!draft) return Promise.resolve();
+    const form = serialise(draft);
+    lastSaved = form;
+    return save(draft).then(
+      () => undefined,
+      (error: unknown) => {
+        if (lastSaved === form) lastSaved = null;
+        console.error('[API Explorer] automatic save failed', error);
+      },
+    );
+  }
+
+  function onDraft(draft: ApiRequest | null): void {
+    if (!draft) return;
+    // Switching to another request writes the edits still waiting for the previous one.
+    if (pending && pending.id !== draft.id) void write();
+    clearTimeout(timer);
+    // Back to the form saved last: nothing is left to write.
+    pending = serialise(draft) === lastSaved ? null : draft;
+    if (pending) timer = setTimeout(() => void write(), delayMs);
+  }
+
+  onDraft(explorer.getState().draftRequest);
+  const unsubscribe = explorer.subscribe((state, previous) => {
+    if (state.draftRequest !== previous.draftRequest) onDraft(state.draftRequest);
+  });
+
+  return {
+    async saveNow() {
+      clearTimeout(timer);
+      pending = null;
+      const draft = explorer.getState().draftRequest;
+      if (!draft) return;
+      lastSaved = serialise(draft);
+      await save(draft);
+    },
+    stop() {
+      unsubscribe();
+      return write();
+    },
+  };
+}

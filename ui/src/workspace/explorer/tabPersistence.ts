@@ -1,0 +1,59 @@
+import type { StoreApi } from 'zustand/vanilla';
+import { reportWorkspaceChange } from '../changeListeners';
+import { getTabsState, saveTabsState } from '../store/tabs';
+import { getRequest } from '../store/tree';
+import type { ExplorerState, OpenTab } from './explorerState';
+
+/** What the stored tab layout holds: ids, order, pins and the active tab. */
+function layoutOf({ openTabs, activeTabId }: ExplorerState): string {
+  return JSON.stringify([openTabs.map((tab) => [tab.requestId, Boolean(tab.pinned)]), activeTabId]);
+}
+
+/** Reads the stored tab layout back into the explorer, skipping requests that no longer exist. */
+export async function restoreStoredTabs(explorer: StoreApi<ExplorerState>): Promise<void> {
+  const stored = await getTabsState();
+  if (!stored || stored.openTabIds.length === 0) return;
+  const tabs: OpenTab[] = [];
+  for (const id of stored.openTabIds) {
+    const request = await getRequest(id);
+    if (request) tabs.push({ requestId: id, draft: request, response: null, pinned: stored.pinnedTabIds.includes(id) });
+  }
+  if (tabs.length > 0) explorer.getState().restoreTabs(tabs, stored.activeTabId);
+}
+
+/**
+ * Restores the tabs, then stores every change of the layout and reports it as a workspace
+ * change without operation. Nothing is stored before the restore has finished, so an empty
+ * start never overwrites the stored tabs. Returns the function that stops it.
+ */
+export function startTabPersistence(explorer: StoreApi<ExplorerState>): () => void {
+  let stopped = false;
+  let unsubscribe = (): void => undefined;
+  // Saves run one after another so the stored layout ends as the latest one.
+  let saving: Promise<void> = Promise.resolve();
+
+  const restored = restoreStoredTabs(explorer).catch((error: unknown) => console.error('[API Explorer] failed to restore tabs', error));
+  void restored.then(() => {
+    if (stopped) return;
+    let saved = layoutOf(explorer.getState());
+    unsubscribe = explorer.subscribe((state) => {
+      const layout = layoutOf(state);
+      if (layout === saved) return;
+      saved = layout;
+      const { openTabs, activeTabId } = state;
+      const ids = openTabs.map((tab) => tab.requestId);
+      const pinned = openTabs.filter((tab) => tab.pinned).map((tab) => tab.requestId);
+      saving = saving
+        .then(() => saveTabsState(ids, activeTabId, pinned))
+        .then(
+          () => reportWorkspaceChange({ kind: 'none' }),
+          (error: unknown) => console.error('[API Explorer] failed to save tabs', error),
+        );
+    });
+  });
+
+  return () => {
+    stopped = true;
+    unsubscribe();
+  };
+}

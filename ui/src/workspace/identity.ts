@@ -1,0 +1,16 @@
+/**
+ * A random version-4 UUID in canonical lower-case form. Built on getRandomValues because
+ * randomUUID is missing outside secure contexts (the web app may be served over plain http).
+ */
+export function newId(): string {
+  const bytes = crypto.getRandomValues(new Uint8Array(16));
+  bytes[6] = (bytes[6] & 0x0f) | 0x40;
+  bytes[8] = (bytes[8] & 0x3f) | 0x80;
+  const hex = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+}
+
+/** Now as a 24-character ISO 8601 UTC timestamp; such timestamps order correctly as text. */
+export function now(): string {
+  return new Date().toISOString();
+}

@@ -1,0 +1,9 @@
+// Test support only: imported by tests, never by the program.
+import { IDBFactory } from 'fake-indexeddb';
+import { forgetConnection } from './store/database';
+
+/** A brand-new empty IndexedDB and no kept connection, for one test. */
+export function freshLocalStore(): void {
+  forgetConnection();
+  globalThis.indexedDB = new IDBFactory();
+}
