@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "auth/secrets.hpp"
 #include "imports/postman.hpp"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s collection.json\n", argv[0]);
         return 2;
     }
+    corvane::auth::init_crypto();
     std::ifstream file(argv[1], std::ios::binary);
     std::ostringstream buffer;
     buffer << file.rdbuf();

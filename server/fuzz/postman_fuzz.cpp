@@ -4,7 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "auth/secrets.hpp"
 #include "imports/postman.hpp"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    corvane::auth::init_crypto();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto outcome = corvane::imports::convert_postman({reinterpret_cast<const char*>(data), size});

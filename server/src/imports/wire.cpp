@@ -1,6 +1,6 @@
 #include "imports/wire.hpp"
 
-#include "util/uuid.hpp"
+#include "auth/secrets.hpp"
 
 namespace corvane::imports::wire {
 
@@ -11,12 +11,12 @@ json::object row(std::string_view key, std::string_view value, bool enabled) {
 }
 
 json::object collection(std::string_view name) {
-    return {{"id", util::new_uuid()}, {"name", name},         {"auth", nullptr},
+    return {{"id", auth::new_uuid()}, {"name", name},         {"auth", nullptr},
             {"variables", json::array{}}, {"folders", json::array{}}, {"requests", json::array{}}};
 }
 
 json::object folder(std::string_view name) {
-    return {{"id", util::new_uuid()},
+    return {{"id", auth::new_uuid()},
             {"name", name},
             {"auth", nullptr},
             {"folders", json::array{}},
@@ -24,7 +24,7 @@ json::object folder(std::string_view name) {
 }
 
 json::object request(std::string_view name, std::string_view method, std::string_view url) {
-    return {{"id", util::new_uuid()},
+    return {{"id", auth::new_uuid()},
             {"name", name},
             {"method", method},
             {"url", url},
@@ -38,7 +38,7 @@ json::object request(std::string_view name, std::string_view method, std::string
 }
 
 json::object environment(std::string_view name) {
-    return {{"id", util::new_uuid()}, {"name", name}, {"variables", json::array{}}};
+    return {{"id", auth::new_uuid()}, {"name", name}, {"variables", json::array{}}};
 }
 
 json::object text_body(std::string_view type, std::string_view content) {
@@ -67,6 +67,16 @@ json::array query_rows(std::string_view url) {
         query.remove_prefix(amp + 1);
     }
     return rows;
+}
+
+}  // namespace corvane::imports::wire
+
+namespace corvane::imports::wire {
+
+void append(boost::json::object& document, std::string_view list, boost::json::value record) {
+    auto& slot = document[list];
+    if (!slot.is_array()) slot = boost::json::array{};
+    slot.as_array().push_back(std::move(record));
 }
 
 }  // namespace corvane::imports::wire
