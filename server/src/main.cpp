@@ -7,7 +7,11 @@
 
 #include "api/account_api.hpp"
 #include "api/endpoint.hpp"
+#include "api/google_api.hpp"
 #include "api/health.hpp"
+#include "api/import_api.hpp"
+#include "api/invite_api.hpp"
+#include "api/mock_api.hpp"
 #include "api/workspace_api.hpp"
 #include "auth/secrets.hpp"
 #include "auth/sessions.hpp"
@@ -18,7 +22,11 @@
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
 #include "mail/mailer.hpp"
+#include "mock/handler.hpp"
+#include "mock/service.hpp"
+#include "oidc/broker.hpp"
 #include "store/database.hpp"
+#include "workspace/invites.hpp"
 #include "workspace/service.hpp"
 
 namespace {
@@ -27,6 +35,24 @@ std::unique_ptr<corvane::mail::Mailer> make_mailer(const corvane::Settings& sett
     if (!settings.smtp_url.empty()) return corvane::mail::smtp_mailer(settings.smtp_url, settings.mail_from);
     spdlog::warn("event=dev_outbox_enabled note=\"no --smtp-url: sign-up codes are written to this log\"");
     return corvane::mail::log_outbox();
+}
+
+corvane::oidc::ProviderSettings google_provider(const corvane::Settings& settings) {
+    auto provider = corvane::oidc::google_provider();
+    if (!settings.google_discovery_url.empty()) {
+        provider = {};
+        provider.discovery_url = settings.google_discovery_url;
+    }
+    provider.client_id = settings.google_client_id;
+    provider.client_secret = settings.google_client_secret;
+    return provider;
+}
+
+// Where the web app runs, and so where its Google sign-in may return to.
+std::vector<std::string> web_app_origins(const corvane::Settings& settings) {
+    auto origins = settings.allowed_origins;
+    origins.push_back(settings.effective_public_url());
+    return origins;
 }
 
 int serve(const corvane::Settings& settings) {
@@ -46,13 +72,24 @@ int serve(const corvane::Settings& settings) {
     api::Endpoints endpoints(router, pool, sessions, settings.application_ids);
     api::add_account_endpoints(endpoints, sessions, signup, database);
     api::add_workspace_endpoints(endpoints, documents);
+
+    workspace::Invitations invitations(database, std::chrono::seconds(settings.invite_lifetime));
+    api::add_invite_endpoints(endpoints, invitations);
+    oidc::Broker google(google_provider(settings), oidc::RedirectPolicy(web_app_origins(settings)), oidc::curl_fetch());
+    api::add_google_endpoints(endpoints, {google, sessions, database, invitations, settings.workspace_seats});
+    api::add_import_endpoints(endpoints, documents, settings.import_limit);
+    mock::MockDirectory mock_directory;
+    mock::MockServers mocks(database, mock_directory, settings.effective_public_url());
+    mocks.load_all();
+    api::add_mock_endpoints(endpoints, mocks, documents);
     if (!settings.web_root.empty()) router.set_fallback(http::static_files(settings.web_root));
 
     http::Listener listener({.host = settings.listen_host,
                              .port = settings.listen_port,
                              .threads = settings.threads,
                              .body_limit = settings.body_limit},
-                            http::with_cors(settings.allowed_origins, router.as_handler()));
+                            mock::with_mocks(mock_directory,
+                                             http::with_cors(settings.allowed_origins, router.as_handler())));
     // Tests and scripts read this line to learn the port when port 0 was asked for.
     std::cout << "corvane-server listening on http://" << settings.listen_host << ":" << listener.port() << "/"
               << std::endl;

@@ -134,7 +134,7 @@ TEST(MockModel, DefaultsAndFieldChecks) {
         {R"({"endpoint": "a", "headers": {"bad name": "1"}})", "invalid header: bad name"},
         {R"({"endpoint": "a", "method": "GE T"})", "method must be an HTTP method"},
         {R"({"endpoint": "a", "headers": []})", "headers must be an object"},
-        {R"({"endpoint": "a", "method": "head", "status_code": 999, "headers": {"X-N": 5}, "body": [1]})", ""},
+        {R"({"endpoint": "a", "name": " N ", "method": "head", "status_code": 999, "headers": {"X-N": 5}, "body": [1]})", ""},
     };
     for (const auto& test : cases) {
         std::string error;
@@ -142,6 +142,7 @@ TEST(MockModel, DefaultsAndFieldChecks) {
         EXPECT_EQ(error, test.error) << test.fields;
         if (error.empty()) {
             EXPECT_EQ(endpoint.at("method").as_string(), "HEAD");
+            EXPECT_EQ(endpoint.at("name").as_string(), "N");
             EXPECT_EQ(endpoint.at("headers").at("X-N").as_string(), "5");
             EXPECT_EQ(endpoint.at("content_type").as_string(), "application/json");
         }

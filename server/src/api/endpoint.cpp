@@ -20,6 +20,8 @@ Refusal bad_member(std::string_view name, std::string_view kind) {
 }
 
 json::object parse_body(const http::Request& request) {
+    // A multipart upload is read by its own endpoint.
+    if (request[http::beast_http::field::content_type].starts_with("multipart/form-data")) return {};
     const auto& text = request.body();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
     json::error_code error;

@@ -94,6 +94,21 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->envname("CORVANE_WORKSPACE_SEATS")
         ->check(CLI::Range(1LL, 1000LL))
         ->capture_default_str();
+    app.add_option("--invite-lifetime", settings.invite_lifetime, "workspace invitation lifetime in seconds")
+        ->envname("CORVANE_INVITE_LIFETIME")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--import-limit", settings.import_limit, "largest Postman file accepted, in bytes")
+        ->envname("CORVANE_IMPORT_LIMIT")
+        ->capture_default_str();
+    app.add_option("--google-client-id", settings.google_client_id, "OAuth client id for Google sign-in")
+        ->envname("CORVANE_GOOGLE_CLIENT_ID");
+    app.add_option("--google-client-secret", settings.google_client_secret,
+                   "OAuth client secret for Google sign-in (prefer the environment variable)")
+        ->envname("CORVANE_GOOGLE_CLIENT_SECRET");
+    app.add_option("--google-discovery-url", settings.google_discovery_url,
+                   "OpenID discovery document of another provider (default: Google's endpoints)")
+        ->envname("CORVANE_GOOGLE_DISCOVERY_URL");
 
     try {
         app.parse(argc, argv);

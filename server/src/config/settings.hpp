@@ -29,6 +29,12 @@ struct Settings {
     long long access_token_lifetime = 3600;          // seconds
     long long login_cookie_lifetime = 30LL * 86400;  // seconds
     long long workspace_seats = 5;
+    long long invite_lifetime = 7LL * 86400;  // seconds
+    std::size_t import_limit = 20U * 1024U * 1024U;
+    // Google sign-in: an OpenID provider, Google's own endpoints unless a discovery URL is given.
+    std::string google_client_id;
+    std::string google_client_secret;
+    std::string google_discovery_url;
 
     [[nodiscard]] std::string effective_public_url() const;
 };

@@ -31,3 +31,10 @@ boost::json::object form_body(boost::json::array rows);
 boost::json::array query_rows(std::string_view url);
 
 }  // namespace corvane::imports::wire
+
+namespace corvane::imports::wire {
+
+// Appends records at the end of a workspace document's collections or environments.
+void append(boost::json::object& document, std::string_view list, boost::json::value record);
+
+}  // namespace corvane::imports::wire

@@ -77,7 +77,7 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
         error = "name must be a text";
         return {};
     }
-    result["name"] = name && name->is_string() ? json::value{trimmed(name->get_string())} : json::value{""};
+    result["name"] = name && name->is_string() ? json::value(trimmed(name->get_string())) : json::value("");
 
     const auto* method = fields.if_contains("method");
     const auto method_text = method && method->is_string() ? upper(trimmed(method->get_string())) : std::string{"GET"};

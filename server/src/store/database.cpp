@@ -55,6 +55,25 @@ CREATE TABLE workspace_seats (
 );
 CREATE INDEX seats_by_account ON workspace_seats(account_id);
 )sql",
+    R"sql(
+CREATE TABLE mock_servers (
+  guid TEXT PRIMARY KEY,
+  owner_id TEXT NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  items TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  last_update TEXT NOT NULL,
+  version BIGINT NOT NULL
+);
+CREATE TABLE workspace_invites (
+  id_hash TEXT PRIMARY KEY,
+  workspace_id TEXT NOT NULL REFERENCES workspaces(id) ON DELETE CASCADE,
+  idx BIGINT NOT NULL,
+  created_by TEXT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_at BIGINT NOT NULL,
+  used_by TEXT REFERENCES accounts(id) ON DELETE SET NULL
+);
+)sql",
 };
 
 bool names_postgres(const std::string& url) {

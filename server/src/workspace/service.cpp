@@ -69,4 +69,8 @@ std::vector<ChangeResult> Documents::commit(const store::Account& caller, const 
     return results;
 }
 
+void Documents::update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change) {
+    write(caller, change);
+}
+
 }  // namespace corvane::workspace

@@ -2,6 +2,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <functional>
 #include <vector>
 
 #include "store/database.hpp"
@@ -21,6 +22,8 @@ public:
     boost::json::object read(const store::Account& caller);
     void save(const store::Account& caller, boost::json::object document);
     std::vector<ChangeResult> commit(const store::Account& caller, const boost::json::array& changes);
+    // Changes the stored workspace in place (imports add to it), under the same versioning.
+    void update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change);
 
 private:
     template <class Change>

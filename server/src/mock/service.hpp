@@ -1,0 +1,52 @@
+#pragma once
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <string>
+
+#include "mock/responder.hpp"
+#include "store/database.hpp"
+#include "store/records.hpp"
+
+namespace corvane::mock {
+
+// The mock servers of each user and their endpoints. Every change is stored first and then
+// published to the responder's directory, so answers never wait on the database.
+// Blocking: call from the blocking pool. Refusals are thrown as Refusal.
+class MockServers {
+public:
+    MockServers(store::Database& database, MockDirectory& directory, std::string public_url);
+
+    // Publishes every stored mock server; call once at start.
+    void load_all();
+
+    boost::json::object create(const store::Account& caller, const std::string& name);
+    boost::json::array list(const store::Account& caller);
+    // The detail of one of the caller's servers, or nothing for an unknown or foreign guid.
+    std::optional<boost::json::object> detail(const store::Account& caller, const std::string& guid);
+    // One endpoint from its fields; returns the stored endpoint with its new guid.
+    boost::json::object add_endpoint(const store::Account& caller, const std::string& guid,
+                                     const boost::json::object& fields);
+    // Several endpoints at once; all are checked before any is stored.
+    boost::json::array add_endpoints(const store::Account& caller, const std::string& guid,
+                                     const boost::json::array& items);
+    boost::json::object update_endpoint(const store::Account& caller, const std::string& guid,
+                                        const std::string& item_guid, bool enabled,
+                                        const boost::json::object& fields);
+    void remove_endpoint(const store::Account& caller, const std::string& guid, const std::string& item_guid);
+    void rename(const store::Account& caller, const std::string& guid, const std::string& name);
+    // The server's name and endpoints, for turning it into a collection.
+    boost::json::object snapshot(const store::Account& caller, const std::string& guid);
+
+    [[nodiscard]] std::string url_of(const std::string& guid) const { return mock_url(public_url_, guid); }
+
+private:
+    template <class Change>
+    boost::json::array change_items(const store::Account& caller, const std::string& guid, Change&& change);
+
+    store::Database& database_;
+    MockDirectory& directory_;
+    std::string public_url_;
+};
+
+}  // namespace corvane::mock

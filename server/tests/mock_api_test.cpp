@@ -1,0 +1,184 @@
+#include <boost/json.hpp>
+
+#include "support/fixture.hpp"
+
+namespace corvane::testing {
+namespace {
+
+namespace json = boost::json;
+using boost::beast::http::verb;
+
+class MockApi : public ServerTest {
+protected:
+    std::string token;
+
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped()) return;
+        token = "Bearer " + sign_up(port(), *sink, "mocker@example.test").access_token;
+    }
+
+    ApiAnswer call_api(const std::string& path, const json::value& body) { return post(port(), path, body, token); }
+
+    // The path of a mock URL ("http://host:port/m/<guid>" → "/m/<guid>").
+    static std::string path_of(std::string_view url) { return std::string(url.substr(url.find("/m/"))); }
+};
+
+TEST_P(MockApi, CreateListAndReadOneServerPerUser) {
+    const auto created = call_api("/create_mock", {{"name", "  Shop  "}});
+    ASSERT_EQ(created.status, 200) << json::serialize(created.envelope);
+    const auto guid = created.text("guid");
+    EXPECT_EQ(created.text("name"), "Shop");
+    EXPECT_EQ(created.text("url"), created.text("mock_url"));
+    EXPECT_TRUE(created.text("url").ends_with("/m/" + guid));
+    EXPECT_FALSE(created.data().at("examples").as_array().empty());
+    EXPECT_EQ(created.data().at("http_code").as_int64(), 200);
+
+    const auto second = call_api("/create_mock", {{"name", "Another"}});
+    EXPECT_EQ(second.status, 409);
+    EXPECT_EQ(second.envelope.at("msg").as_string(), "Only one mock server is supported.");
+    EXPECT_EQ(call_api("/create_mock", {{"name", "  "}}).status, 400);
+
+    const auto listed = call_api("/get_mocks", json::object{});
+    ASSERT_EQ(listed.status, 200);
+    const auto& mocks = listed.data().at("mocks").as_array();
+    ASSERT_EQ(mocks.size(), 1U);
+    for (const auto* member : {"guid", "name", "url", "created_at", "last_update"})
+        EXPECT_TRUE(mocks[0].at(member).is_string()) << member;
+    EXPECT_EQ(mocks[0].at("created_at").as_string().size(), 24U);
+
+    const auto read = call_api("/get_mock", {{"guid", guid}});
+    ASSERT_EQ(read.status, 200);
+    EXPECT_TRUE(read.data().at("found").as_bool());
+    const auto& doc = read.data().at("mock").at("doc");
+    EXPECT_EQ(doc.at("name").as_string(), "Shop");
+    for (const auto& item : doc.at("items").as_array()) {
+        EXPECT_TRUE(item.at("readonly").as_bool());
+        EXPECT_FALSE(item.as_object().contains("guid"));
+    }
+
+    // Another user's guid reads as not found, and a stranger cannot change it.
+    const auto stranger = "Bearer " + sign_up(port(), *sink, "stranger@example.test").access_token;
+    EXPECT_FALSE(post(port(), "/get_mock", {{"guid", guid}}, stranger).data().at("found").as_bool());
+    EXPECT_EQ(post(port(), "/update_mock", {{"guid", guid}, {"name", "Mine"}}, stranger).status, 404);
+    EXPECT_EQ(post(port(), "/save_mock_item", {{"guid", guid}, {"endpoint", "x"}}, stranger).status, 404);
+    EXPECT_EQ(post(port(), "/get_mocks", json::object{}).status, 401);
+}
+
+TEST_P(MockApi, ResponderAnswersExactlyAndFollowsEveryChange) {
+    const auto guid = call_api("/create_mock", {{"name", "Shop"}}).text("guid");
+    const auto mock_path = path_of(call_api("/get_mocks", json::object{}).data().at("mocks").at(0).at("url").as_string());
+
+    const auto saved = call_api("/save_mock_item", {{"guid", guid},
+                                                    {"name", "Order"},
+                                                    {"method", "POST"},
+                                                    {"endpoint", "/orders/7"},
+                                                    {"status_code", 201},
+                                                    {"content_type", "application/vnd.shop+json"},
+                                                    {"headers", {{"X-Shop", "yes"}, {"Cache-Control", "no-store"}}},
+                                                    {"body", {{"id", 7}, {"items", json::array{"a", "ü"}}}}});
+    ASSERT_EQ(saved.status, 200) << json::serialize(saved.envelope);
+    EXPECT_TRUE(saved.data().at("saved").as_bool());
+    const auto item = saved.text("mock_item_guid");
+    EXPECT_TRUE(saved.text("url").ends_with(mock_path + "/orders/7"));
+
+    auto answer = send_request(port(), verb::post, mock_path + "/orders/7?ignored=1", "{}", {{"Origin", "http://elsewhere.test"}});
+    EXPECT_EQ(answer.result_int(), 201);
+    EXPECT_EQ(answer[boost::beast::http::field::content_type], "application/vnd.shop+json");
+    EXPECT_EQ(answer["X-Shop"], "yes");
+    EXPECT_EQ(answer[boost::beast::http::field::cache_control], "no-store");
+    EXPECT_EQ(answer[boost::beast::http::field::access_control_allow_origin], "*");
+    EXPECT_EQ(answer.body(), R"({"id":7,"items":["a","ü"]})");
+
+    const auto preflight = send_request(port(), verb::options, mock_path + "/orders/7", "",
+                                        {{"Origin", "http://elsewhere.test"},
+                                         {"Access-Control-Request-Method", "POST"},
+                                         {"Access-Control-Request-Headers", "content-type"}});
+    EXPECT_EQ(preflight.result_int(), 204);
+    EXPECT_EQ(preflight[boost::beast::http::field::access_control_allow_origin], "*");
+    EXPECT_EQ(preflight[boost::beast::http::field::access_control_allow_headers], "content-type");
+
+    // A text body goes out as its text.
+    const auto updated = call_api("/update_mock_item", {{"guid", guid},
+                                                        {"item_guid", item},
+                                                        {"enabled", true},
+                                                        {"name", "Order"},
+                                                        {"method", "POST"},
+                                                        {"endpoint", "orders/7"},
+                                                        {"status_code", 202},
+                                                        {"content_type", "text/plain"},
+                                                        {"headers", json::object{}},
+                                                        {"body", "plain\ntext"}});
+    ASSERT_EQ(updated.status, 200) << json::serialize(updated.envelope);
+    EXPECT_TRUE(updated.data().at("updated").as_bool());
+    answer = send_request(port(), verb::post, mock_path + "/orders/7");
+    EXPECT_EQ(answer.result_int(), 202);
+    EXPECT_EQ(answer.body(), "plain\ntext");
+
+    ASSERT_EQ(call_api("/update_mock_item", {{"guid", guid}, {"item_guid", item}, {"enabled", false}, {"endpoint", "orders/7"}, {"method", "POST"}}).status, 200);
+    answer = send_request(port(), verb::post, mock_path + "/orders/7");
+    EXPECT_EQ(answer.result_int(), 404);
+    EXPECT_TRUE(json::parse(answer.body()).at("error").is_string());
+    EXPECT_EQ(send_request(port(), verb::get, mock_path + "/hello").result_int(), 200);  // a built-in example
+    EXPECT_EQ(send_request(port(), verb::get, "/m/unknown-guid/hello").result_int(), 404);
+
+    const auto removed = call_api("/remove_mock_item", {{"guid", guid}, {"mock_item_guid", item}});
+    ASSERT_EQ(removed.status, 200);
+    EXPECT_TRUE(removed.data().at("removed").as_bool());
+    EXPECT_TRUE(removed.data().at("deleted").as_bool());
+    EXPECT_EQ(call_api("/remove_mock_item", {{"guid", guid}, {"mock_item_guid", item}}).status, 404);
+
+    // Mocks outlive a restart of the server: the table is loaded again from the database.
+    server.reset();
+    server = std::make_unique<ServerProcess>(*storage, std::vector<std::string>{"--smtp-url", sink->url()});
+    EXPECT_EQ(send_request(port(), verb::get, mock_path + "/hello").result_int(), 200);
+}
+
+TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {
+    const auto guid = call_api("/create_mock", {{"name", "My API!"}}).text("guid");
+    const auto bad = call_api("/save_mock_item", {{"guid", guid}, {"items", json::parse(R"([{"endpoint": "a"}, {"method": "GET"}])")}});
+    EXPECT_EQ(bad.status, 400);
+    EXPECT_EQ(bad.envelope.at("msg").as_string(), "items[1]: endpoint is required");
+    const auto imported = call_api("/save_mock_item", {{"guid", guid},
+                                                       {"mock_name", "Ignored"},
+                                                       {"items", json::parse(R"([{"endpoint": "only"},
+                                                           {"name": "Teapot", "method": "HEAD", "endpoint": "tea", "status_code": 999}])")}});
+    ASSERT_EQ(imported.status, 200) << json::serialize(imported.envelope);
+    EXPECT_TRUE(imported.data().at("saved").as_bool());
+    const auto items = call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items").as_array();
+    const auto& only = items.at(items.size() - 2);
+    EXPECT_EQ(only.at("method").as_string(), "GET");
+    EXPECT_EQ(only.at("status_code").as_int64(), 200);
+    EXPECT_EQ(only.at("content_type").as_string(), "application/json");
+    EXPECT_FALSE(only.as_object().contains("body"));
+
+    EXPECT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"status_code", 1000}}).status, 400);
+    EXPECT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"headers", {{"X", "a\r\nb: c"}}}}).status, 400);
+
+    ASSERT_EQ(call_api("/update_mock", {{"guid", guid}, {"name", " My API! "}}).status, 200);
+    const auto exported = call_api("/create_collection_from_mock", {{"guid", guid}, {"name", "From mock"}});
+    ASSERT_EQ(exported.status, 200) << json::serialize(exported.envelope);
+    const auto workspace = get(port(), "/get_user_set", token).data().at("workspace");
+    const auto& collection = workspace.at("collections").as_array().back();
+    EXPECT_EQ(collection.at("name").as_string(), "From mock");
+    EXPECT_EQ(collection.at("id"), exported.data().at("collection_guid"));
+    EXPECT_EQ(collection.at("variables").at(0).at("key").as_string(), "My_API_url");
+    EXPECT_TRUE(collection.at("variables").at(0).at("value").as_string().ends_with("/m/" + guid));
+    const auto& requests = collection.at("requests").as_array();
+    EXPECT_EQ(requests.size(), items.size());
+    EXPECT_EQ(requests.back().at("url").as_string(), "{{My_API_url}}/tea");
+    EXPECT_EQ(requests.back().at("method").as_string(), "HEAD");
+    EXPECT_EQ(requests.back().at("name").as_string(), "Teapot") << json::serialize(items);
+}
+
+TEST_P(MockApi, PromptForTheWizard) {
+    const auto prompt = call_api("/get_prompt_to_mock", {{"prompt_type", "web_page"}});
+    ASSERT_EQ(prompt.status, 200);
+    EXPECT_NE(prompt.text("prompt").find("\"items\""), std::string::npos);
+    EXPECT_EQ(call_api("/get_prompt_to_mock", {{"prompt_type", "other"}}).status, 400);
+}
+
+CORVANE_ON_BOTH_DATABASES(MockApi);
+
+}  // namespace
+}  // namespace corvane::testing
