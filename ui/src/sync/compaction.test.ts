@@ -73,17 +73,16 @@ describe('compaction', () => {
     expect(result).toEqual([]);
   });
 
-  it('deleting a known collection drops what belongs to it and keeps the rest', () => {
+  it('deleting a known collection drops what happened inside it and keeps the rest', () => {
     const otherFolder = op('create_folder', { folder_id: 'G', collection_id: 'D', parent_folder_id: null, folder: wireFolder('G') });
     const update = op('update_request', { request_id: 'R', update_descriptor: wireRequest('r') });
     const updateFolder = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F') });
-    const moveOut = op('move_request', { request_id: 'S', from: place('C'), to: place('D'), order: 0 });
-    const moveFolderIn = op('move_folder', { folder_id: 'H', to_collection_id: 'C' });
+    const moveWithin = op('move_request', { request_id: 'S', from: place('C'), to: place('C', 'F'), order: 0 });
     const reorder = op('reorder_folders', { collection_id: 'C', ordered_folder_ids: ['F'] });
     const deleteInside = op('delete_request', { request_id: 'T', collection_id: 'C', folder_id: null });
     const renameCollection = op('update_collection', { collection_id: 'C', update_descriptor: wireCollection('C', 'n') });
     const deletion = op('delete_collection', { collection_id: 'C' });
-    expect(run(otherFolder, update, updateFolder, moveOut, moveFolderIn, reorder, deleteInside, renameCollection, deletion)).toEqual([
+    expect(run(otherFolder, update, updateFolder, moveWithin, reorder, deleteInside, renameCollection, deletion)).toEqual([
       otherFolder,
       update,
       updateFolder,
@@ -93,7 +92,7 @@ describe('compaction', () => {
 
   it('deleting a folder drops its requests operations and its own', () => {
     const createInside = op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') });
-    const moveIn = op('move_request', { request_id: 'S', from: place('C'), to: place('C', 'F'), order: 1 });
+    const moveIn = op('move_request', { request_id: 'S', from: place('C', 'F'), to: place('C', 'F'), order: 1 });
     const reorder = op('reorder_requests', { collection_id: 'C', folder_id: 'F', ordered_request_ids: ['S'] });
     const elsewhere = op('create_request', { request_id: 'U', collection_id: 'C', folder_id: null, request: wireRequest('u') });
     const rename = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'n') });
@@ -122,5 +121,35 @@ describe('compaction', () => {
     expect(run(choose, none)).toEqual([none]);
     const known = op('update_environment', { environment_id: 'E', update_descriptor: env('c') });
     expect(kinds(run(known, op('delete_environment', { environment_id: 'E' })))).toEqual(['delete_environment']);
+  });
+});
+
+describe('deleting a container that something was moved across', () => {
+  it.each([
+    ['a request moved out of the collection', () => [op('move_request', { request_id: 'S', from: place('C'), to: place('D'), order: 0 })]],
+    ['a request moved into the collection', () => [op('move_request', { request_id: 'S', from: place('D'), to: place('C', 'F'), order: 0 })]],
+    ['a folder moved into the collection', () => [op('move_folder', { folder_id: 'G', to_collection_id: 'C' })]],
+    [
+      'a folder created in the collection and moved out',
+      () => [
+        op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') }),
+        op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') }),
+        op('move_folder', { folder_id: 'F', to_collection_id: 'D' }),
+      ],
+    ],
+  ])('keeps every queued operation when %s, so the server ends where the local store does', (_, queued) => {
+    const before = [op('create_collection', { collection_id: 'C', collection: wireCollection('C') }), ...queued()];
+    const deletion = op('delete_collection', { collection_id: 'C' });
+    expect(compact(before, deletion)).toEqual([...before, deletion]);
+  });
+
+  it('keeps the operations of a folder a request was moved out of', () => {
+    const before = [
+      op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') }),
+      op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') }),
+      op('move_request', { request_id: 'R', from: place('C', 'F'), to: place('C'), order: 0 }),
+    ];
+    const deletion = op('delete_folder', { folder_id: 'F', collection_id: 'C' });
+    expect(compact(before, deletion)).toEqual([...before, deletion]);
   });
 });

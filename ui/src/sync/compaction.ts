@@ -83,6 +83,34 @@ function inCollection(op: ChangeOp, collectionId: string): boolean {
   }
 }
 
+/** Folders that the queued operations place inside the collection. */
+function foldersOf(list: readonly ChangeOp[], collectionId: string): Set<string> {
+  const folders = new Set<string>();
+  for (const op of list) {
+    if (op.type === 'create_folder' && op.collection_id === collectionId) folders.add(op.folder_id);
+    if (op.type === 'reorder_folders' && op.collection_id === collectionId) op.ordered_folder_ids.forEach((id) => folders.add(id));
+    if ((op.type === 'create_request' || op.type === 'delete_request' || op.type === 'reorder_requests') && op.collection_id === collectionId && op.folder_id) {
+      folders.add(op.folder_id);
+    }
+    if (op.type === 'move_request') {
+      for (const place of [op.from, op.to]) if (place.collection_id === collectionId && place.folder_id) folders.add(place.folder_id);
+    }
+  }
+  return folders;
+}
+
+/**
+ * Whether queued operations move something across the border of a container. Then the
+ * container's operations cannot be dropped: a request or folder that left it would be lost on
+ * the server, and one that came in would survive there although it was deleted here.
+ */
+function crossesBorder(list: readonly ChangeOp[], key: 'collection_id' | 'folder_id', id: string): boolean {
+  const movesAcross = list.some((op) => op.type === 'move_request' && touches(op.from, key, id) !== touches(op.to, key, id));
+  if (movesAcross || key === 'folder_id') return movesAcross;
+  const folders = foldersOf(list, id);
+  return list.some((op) => op.type === 'move_folder' && (op.to_collection_id === id || folders.has(op.folder_id)));
+}
+
 /** The queue after adding one operation, merged with or cancelled against those already queued. */
 export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
   const ops = [...list];
@@ -101,6 +129,7 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
     case 'update_collection':
       return mergeUpdate(ops, next, 'create_collection', (create) => ({ ...(create as Op<'create_collection'>), collection: next.update_descriptor }));
     case 'delete_collection':
+      if (crossesBorder(ops, 'collection_id', next.collection_id)) return [...ops, next];
       return dropRecord(
         ops.filter((op) => !inCollection(op, next.collection_id)),
         next,
@@ -112,6 +141,7 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
     case 'update_folder':
       return mergeUpdate(ops, next, 'create_folder', (create) => ({ ...(create as Op<'create_folder'>), folder: next.update_descriptor }));
     case 'delete_folder':
+      if (crossesBorder(ops, 'folder_id', next.folder_id)) return [...ops, next];
       return dropRecord(
         ops.filter((op) => !inContainer(op, 'folder_id', next.folder_id)),
         next,
