@@ -19,7 +19,11 @@ interface Output {
   writes: [string, string][] | null;
 }
 
-const types: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const types: Record<string, string> = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
 let outDir: string;
 let site: Server;
 let siteUrl: string;
@@ -27,11 +31,15 @@ let knocks = 0;
 
 test.beforeAll(async () => {
   outDir = mkdtempSync(join(tmpdir(), 'corvane-sandbox-'));
-  execFileSync(resolve(uiDir, 'node_modules', '.bin', 'vite'), ['build', '--config', resolve(repoRoot, 'e2e/fixtures/script-sandbox/vite.config.mjs')], {
-    cwd: uiDir,
-    env: { ...process.env, SANDBOX_OUT_DIR: outDir },
-    stdio: 'inherit',
-  });
+  execFileSync(
+    resolve(uiDir, 'node_modules', '.bin', 'vite'),
+    ['build', '--config', resolve(repoRoot, 'e2e/fixtures/script-sandbox/vite.config.mjs')],
+    {
+      cwd: uiDir,
+      env: { ...process.env, SANDBOX_OUT_DIR: outDir },
+      stdio: 'inherit',
+    },
+  );
   site = createServer((request, response) => {
     const path = new URL(request.url ?? '/', 'http://x').pathname;
     if (path.startsWith('/knock')) {
@@ -45,7 +53,9 @@ test.beforeAll(async () => {
     } catch {
       return void response.writeHead(404).end();
     }
-    response.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' }).end(content);
+    response
+      .writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' })
+      .end(content);
   });
   await new Promise<void>((ready) => site.listen(0, '127.0.0.1', ready));
   siteUrl = `http://127.0.0.1:${(site.address() as AddressInfo).port}`;
@@ -64,15 +74,43 @@ async function open(page: Page): Promise<void> {
 const runScript = (page: Page, script: string, timeLimitMs = 3000, memoryLimitBytes?: number) =>
   page.evaluate(
     ([source, limit, memory]) =>
-      (window as unknown as { runScript(s: string, l: number, m?: number): Promise<Output> }).runScript(source as string, limit as number, memory as number | undefined),
+      (window as unknown as { runScript(s: string, l: number, m?: number): Promise<Output> }).runScript(
+        source as string,
+        limit as number,
+        memory as number | undefined,
+      ),
     [script, timeLimitMs, memoryLimitBytes] as const,
   );
 
 test('a script sees only its parameters and the language built-ins', async ({ page }) => {
   await open(page);
-  const names = ['fetch', 'XMLHttpRequest', 'importScripts', 'indexedDB', 'localStorage', 'sessionStorage', 'document', 'window', 'self', 'postMessage', 'WebSocket', 'Worker', 'setTimeout', 'navigator', 'caches', 'require', 'process'];
-  const output = await runScript(page, `console.log(${names.map((n) => `typeof ${n}`).join(', ')}); console.log(typeof globalThis.postMessage, typeof Function("return this")().fetch)`);
-  expect(output.entries.map((e) => e.message)).toEqual([names.map(() => 'undefined').join(' '), 'undefined undefined']);
+  const names = [
+    'fetch',
+    'XMLHttpRequest',
+    'importScripts',
+    'indexedDB',
+    'localStorage',
+    'sessionStorage',
+    'document',
+    'window',
+    'self',
+    'postMessage',
+    'WebSocket',
+    'Worker',
+    'setTimeout',
+    'navigator',
+    'caches',
+    'require',
+    'process',
+  ];
+  const output = await runScript(
+    page,
+    `console.log(${names.map((n) => `typeof ${n}`).join(', ')}); console.log(typeof globalThis.postMessage, typeof Function("return this")().fetch)`,
+  );
+  expect(output.entries.map((e) => e.message)).toEqual([
+    names.map(() => 'undefined').join(' '),
+    'undefined undefined',
+  ]);
 });
 
 test('escape attempts end in an error entry and reach nothing', async ({ page }) => {
@@ -94,10 +132,14 @@ test('escape attempts end in an error entry and reach nothing', async ({ page })
     expect(output.writes, attempt).toBeNull();
   }
   expect(knocks).toBe(0);
-  expect(await page.evaluate(() => (window as unknown as { pageMessages: unknown[] }).pageMessages)).toEqual([]);
+  expect(await page.evaluate(() => (window as unknown as { pageMessages: unknown[] }).pageMessages)).toEqual(
+    [],
+  );
 });
 
-test('an endless loop ends with one error entry at the limit while the page stays responsive', async ({ page }) => {
+test('an endless loop ends with one error entry at the limit while the page stays responsive', async ({
+  page,
+}) => {
   await open(page);
   const pending = runScript(page, 'console.log("before"); env.set("a", 1); while (true) {}', 2000);
   const tick = page.locator('#tick');
@@ -106,13 +148,21 @@ test('an endless loop ends with one error entry at the limit while the page stay
     await expect(tick).toHaveText(String(i));
   }
   const output = await pending;
-  expect(output.entries.map((e) => `${e.level}:${e.message}`)).toEqual(['log:before', 'error:Script stopped: it ran longer than the 2s limit']);
+  expect(output.entries.map((e) => `${e.level}:${e.message}`)).toEqual([
+    'log:before',
+    'error:Script stopped: it ran longer than the 2s limit',
+  ]);
   expect(output.writes).toBeNull();
 });
 
 test('a memory bomb is contained', async ({ page }) => {
   await open(page);
-  const output = await runScript(page, 'const a = []; for (;;) a.push({ i: a.length, s: "x" + a.length })', 10_000, 16 * 1024 * 1024);
+  const output = await runScript(
+    page,
+    'const a = []; for (;;) a.push({ i: a.length, s: "x" + a.length })',
+    10_000,
+    16 * 1024 * 1024,
+  );
   expect(output.entries.at(-1)?.level).toBe('error');
   expect(output.writes).toBeNull();
   await page.locator('#tick').click();
@@ -121,6 +171,11 @@ test('a memory bomb is contained', async ({ page }) => {
 
 test('a built-in call the engine cannot interrupt is stopped by ending its worker', async ({ page }) => {
   await open(page);
-  const output = await runScript(page, 'const a = []; for (;;) a.push("x".repeat(1 << 24))', 500, 1024 * 1024 * 1024);
+  const output = await runScript(
+    page,
+    'const a = []; for (;;) a.push("x".repeat(1 << 24))',
+    500,
+    1024 * 1024 * 1024,
+  );
   expect(output.entries.at(-1)).toMatchObject({ level: 'error' });
 });

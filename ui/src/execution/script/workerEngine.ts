@@ -32,7 +32,10 @@ export function runInWorker(input: EngineInput): Promise<EngineOutput> {
       warmUpScriptRuntime();
       resolve(output);
     };
-    const hardStop = setTimeout(() => finish(failed(timeLimitMessage(input.timeLimitMs))), input.timeLimitMs + HARD_STOP_GRACE_MS);
+    const hardStop = setTimeout(
+      () => finish(failed(timeLimitMessage(input.timeLimitMs))),
+      input.timeLimitMs + HARD_STOP_GRACE_MS,
+    );
     worker.onmessage = (event: MessageEvent<EngineOutput>) => finish(event.data);
     worker.onerror = (event) => {
       event.preventDefault();
