@@ -75,10 +75,10 @@ test('an unknown path shows the 404 screen without a session check', async ({ pa
   page.on('request', (r) => {
     if (r.url().includes('/v7/')) serverCalls.push(r.url());
   });
-  await page.goto(`${base()}/`);
-  await page.evaluate(() => localStorage.setItem('login_cookie_token', 'some-token'));
-  serverCalls.length = 0;
+  // A stored token would make any session check call the server.
   await page.goto(`${base()}/nothing-here`);
+  await page.evaluate(() => localStorage.setItem('login_cookie_token', 'some-token'));
+  await page.reload();
   await expect(page.getByText('Page not found')).toBeVisible();
   await expect(page.getByText('404', { exact: true })).toBeVisible();
   expect(serverCalls).toEqual([]);
