@@ -106,6 +106,14 @@ describe('sign-in and sign-up pages', () => {
     expect(localStorage.getItem('access_token')).toBe('tok-1');
   });
 
+  it('sends a visitor with a valid session from the sign-in page to the explorer', async () => {
+    localStorage.setItem('access_token', 'tok');
+    fakeServer({ '/prv_ack': envelope(), '/get_user_set': [workspace, workspace] });
+    const router = open('/login');
+    await waitFor(() => expect(router.state.location.pathname).toBe('/api-explorer'));
+    expect(await screen.findByTestId('workspace-screen')).toBeTruthy();
+  });
+
   it('shows the Google failure on the callback page when the code is missing', async () => {
     const server = fakeServer({});
     open('/auth/google/callback?state=s1');
