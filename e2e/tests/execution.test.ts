@@ -7,8 +7,9 @@ import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { repoRoot, uiDir } from '../harness/paths';
 
-// The post-request script runner in Chromium: a real Web Worker running QuickJS, bundled by Vite
-// as the app bundles it, on a test page of its own.
+// Request execution in Chromium, on a test page of its own bundled by Vite as the app bundles it:
+// the send pipeline over the browser's fetch, and the post-request script runner (a real Web
+// Worker running QuickJS).
 
 interface Entry {
   level: string;
@@ -28,12 +29,14 @@ let outDir: string;
 let site: Server;
 let siteUrl: string;
 let knocks = 0;
+let api: Server;
+let apiUrl: string;
 
 test.beforeAll(async () => {
   outDir = mkdtempSync(join(tmpdir(), 'corvane-sandbox-'));
   execFileSync(
     resolve(uiDir, 'node_modules', '.bin', 'vite'),
-    ['build', '--config', resolve(repoRoot, 'e2e/fixtures/script-sandbox/vite.config.mjs')],
+    ['build', '--config', resolve(repoRoot, 'e2e/fixtures/execution/vite.config.mjs')],
     {
       cwd: uiDir,
       env: { ...process.env, SANDBOX_OUT_DIR: outDir },
@@ -59,10 +62,29 @@ test.beforeAll(async () => {
   });
   await new Promise<void>((ready) => site.listen(0, '127.0.0.1', ready));
   siteUrl = `http://127.0.0.1:${(site.address() as AddressInfo).port}`;
+
+  // A second origin: the page's requests to it are cross-origin.
+  api = createServer((request, response) => {
+    const cors = { 'access-control-allow-origin': '*' };
+    switch (request.url) {
+      case '/missing':
+        return void response
+          .writeHead(404, 'Not Found', { ...cors, 'content-type': 'application/json' })
+          .end('{"error":"nope"}');
+      case '/slow':
+        return void setTimeout(() => response.writeHead(200, cors).end('late'), 3000);
+      default:
+        return void response.writeHead(200, { 'content-type': 'text/plain' }).end('no CORS headers');
+    }
+  });
+  await new Promise<void>((ready) => api.listen(0, '127.0.0.1', ready));
+  apiUrl = `http://127.0.0.1:${(api.address() as AddressInfo).port}`;
 });
 
 test.afterAll(async () => {
   await new Promise((done) => site.close(done));
+  api.closeAllConnections();
+  await new Promise((done) => api.close(done));
   rmSync(outDir, { recursive: true, force: true });
 });
 
@@ -81,6 +103,53 @@ const runScript = (page: Page, script: string, timeLimitMs = 3000, memoryLimitBy
       ),
     [script, timeLimitMs, memoryLimitBytes] as const,
   );
+
+const send = (page: Page, fields: Record<string, unknown>) =>
+  page.evaluate(
+    (request) =>
+      (
+        window as unknown as {
+          send(
+            r: unknown,
+          ): Promise<{ record: Record<string, unknown>; environment: { variables: unknown[] } }>;
+        }
+      ).send(request),
+    fields,
+  );
+
+test('a send shows a 404 pretty-printed and its script writes the environment', async ({ page }) => {
+  await open(page);
+  const { record, environment } = await send(page, {
+    url: `${apiUrl}/missing`,
+    postScript:
+      'pm.test("is 404", () => pm.response.to.have.status(404)); env.set("seen", response.json.error);',
+  });
+  expect(record).toMatchObject({
+    status: 404,
+    statusText: 'Not Found',
+    body: '{\n  "error": "nope"\n}',
+    size: 16,
+  });
+  expect(record.logs).toMatchObject([{ level: 'log', message: '✓ is 404' }]);
+  expect(environment.variables).toEqual([
+    { key: 'secret', value: 'kept', enabled: true },
+    { key: 'seen', value: 'nope', enabled: true },
+  ]);
+});
+
+test("a server that does not allow the page's origin gives the CORS record", async ({ page }) => {
+  await open(page);
+  const { record } = await send(page, { url: `${apiUrl}/plain`, postScript: 'console.log("never")' });
+  expect(record).toMatchObject({ status: 0, statusText: 'Blocked by CORS', duration: 0, size: 0 });
+  expect(record.body).toContain('Blocked by the browser’s CORS policy.');
+  expect(record.logs).toBeUndefined();
+});
+
+test('a slow head ends in the time-out record', async ({ page }) => {
+  await open(page);
+  const { record } = await send(page, { url: `${apiUrl}/slow`, timeout: 1 });
+  expect(record).toMatchObject({ status: 0, statusText: 'Timeout', body: 'Request timed out after 1s' });
+});
 
 test('a script sees only its parameters and the language built-ins', async ({ page }) => {
   await open(page);
