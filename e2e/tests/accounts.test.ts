@@ -67,6 +67,10 @@ test('empty fields show "Invalid input" and send nothing', async ({ page }) => {
   await page.goto(`${base()}/login`);
   await page.getByRole('button', { name: 'Sign In', exact: true }).click();
   await expect(page.getByText('Invalid input')).toHaveCount(2);
+  const username = page.getByLabel('Username');
+  expect(await username.getAttribute('autocapitalize')).toBe('off');
+  expect(await username.getAttribute('autocorrect')).toBe('off');
+  expect(await username.getAttribute('spellcheck')).toBe('false');
   expect(calls.filter((url) => url.endsWith('/v7/signin'))).toEqual([]);
 });
 

@@ -90,6 +90,12 @@ describe('sign-in and sign-up pages', () => {
         'We emailed a 6-digit code to ann@example.io. Enter it to finish creating your account.',
       ),
     ).toBeTruthy();
+    const pin = screen.getByLabelText('Verification code');
+    expect([
+      pin.getAttribute('inputmode'),
+      pin.getAttribute('autocomplete'),
+      pin.getAttribute('autocapitalize'),
+    ]).toEqual(['numeric', 'one-time-code', 'off']);
     type('Verification code', '12a456');
     fireEvent.click(screen.getByRole('button', { name: 'Verify & continue' }));
     expect(await screen.findByText('Enter the 6-digit code from your email.')).toBeTruthy();
