@@ -165,6 +165,13 @@ describe.each([
     if (transport === hostTransport) expect(fakeHost.calls).toContain('fetch_cancel');
   });
 
+  it('waits out a time-out longer than a timer can hold', async () => {
+    expect((await run(get('/slow-body?ms=100', { timeout: 30 * 24 * 3600 }))).shown()).toMatchObject({
+      status: 200,
+      body: 'first last',
+    });
+  });
+
   it('does not cut a slow body after a fast head, and times only the head', async () => {
     const record = (await run(get('/slow-body', { timeout: 1 }))).shown()!;
     expect(record).toMatchObject({ status: 200, body: 'first last' });

@@ -34,6 +34,9 @@ function releaseFocus(): void {
   if (focused instanceof HTMLElement) focused.blur();
 }
 
+// Timers take at most a signed 32-bit delay; a longer one would fire at once.
+const LONGEST_TIMER_MS = 2 ** 31 - 1;
+
 /** Sends and reads the response; a time-out fires the abort only while waiting for the head. */
 async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseRecord> {
   const request = assemble(draft, deps.substitution(draft));
@@ -42,10 +45,13 @@ async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseReco
   const timer =
     request.timeout === null
       ? undefined
-      : setTimeout(() => {
-          timedOut = true;
-          abort.abort();
-        }, request.timeout * 1000);
+      : setTimeout(
+          () => {
+            timedOut = true;
+            abort.abort();
+          },
+          Math.min(request.timeout * 1000, LONGEST_TIMER_MS),
+        );
   try {
     const started = performance.now();
     const response = await deps.transport()(request.url, {
