@@ -2,6 +2,7 @@ import type { ApiRequest, ResponseRecord, ScriptLogEntry } from '../workspace/re
 import { assemble, type Substitute } from './assemble';
 import { failureRecord } from './failures';
 import { bodySize, captureHeaders, decodeBody, prettyPrint } from './responseBody';
+import { timerDelay } from './timerDelay';
 import type { Transport } from './transport';
 
 export type RunScript = (
@@ -34,9 +35,6 @@ function releaseFocus(): void {
   if (focused instanceof HTMLElement) focused.blur();
 }
 
-// Timers take at most a signed 32-bit delay; a longer one would fire at once.
-const LONGEST_TIMER_MS = 2 ** 31 - 1;
-
 /** Sends and reads the response; a time-out fires the abort only while waiting for the head. */
 async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseRecord> {
   const request = assemble(draft, deps.substitution(draft));
@@ -50,7 +48,7 @@ async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseReco
             timedOut = true;
             abort.abort();
           },
-          Math.min(request.timeout * 1000, LONGEST_TIMER_MS),
+          timerDelay(request.timeout * 1000),
         );
   try {
     const started = performance.now();

@@ -1,5 +1,6 @@
 import type { EngineInput, EngineOutput } from './engine';
 import { timeLimitMessage } from './engine';
+import { timerDelay } from '../timerDelay';
 
 // The engine stops a runaway script itself; this covers work it cannot interrupt (a single huge
 // built-in call) and start-up, after which the worker is simply terminated.
