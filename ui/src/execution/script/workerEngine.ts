@@ -35,7 +35,7 @@ export function runInWorker(input: EngineInput): Promise<EngineOutput> {
     };
     const hardStop = setTimeout(
       () => finish(failed(timeLimitMessage(input.timeLimitMs))),
-      input.timeLimitMs + HARD_STOP_GRACE_MS,
+      timerDelay(input.timeLimitMs + HARD_STOP_GRACE_MS),
     );
     worker.onmessage = (event: MessageEvent<EngineOutput>) => finish(event.data);
     worker.onerror = (event) => {
