@@ -32,7 +32,9 @@ describe('compaction', () => {
 
   it.each([
     ['created, updated then deleted: nothing', [op('create_request', { request_id: 'R', collection_id: null, folder_id: null, request: wireRequest('a') }), op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })], []],
-    ['updated then deleted: only the delete', [op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') }), op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 })], ['delete_request']],
+    ['updated then deleted: only the delete', [op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })], ['delete_request']],
+    ['known, moved then deleted: the move stays so the server deletes it where it is', [op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 }), op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })], ['move_request', 'delete_request']],
+    ['created, moved then deleted: nothing', [op('create_request', { request_id: 'R', collection_id: 'A', folder_id: null, request: wireRequest('a') }), op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 })], []],
   ])('deletes a request %s', (_, before, expected) => {
     const result = run(...before, op('delete_request', { request_id: 'R', collection_id: null, folder_id: null }));
     expect(kinds(result)).toEqual(expected);
@@ -90,7 +92,7 @@ describe('compaction', () => {
     ]);
   });
 
-  it('deleting a folder drops its requests operations and its own', () => {
+  it('deleting a folder drops its requests operations and its own, except a move of a known folder', () => {
     const createInside = op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') });
     const moveIn = op('move_request', { request_id: 'S', from: place('C', 'F'), to: place('C', 'F'), order: 1 });
     const reorder = op('reorder_requests', { collection_id: 'C', folder_id: 'F', ordered_request_ids: ['S'] });
@@ -98,7 +100,7 @@ describe('compaction', () => {
     const rename = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'n') });
     const move = op('move_folder', { folder_id: 'F', to_collection_id: 'D' });
     const deletion = op('delete_folder', { folder_id: 'F', collection_id: 'D' });
-    expect(run(createInside, moveIn, reorder, elsewhere, rename, move, deletion)).toEqual([elsewhere, deletion]);
+    expect(run(createInside, moveIn, reorder, elsewhere, rename, move, deletion)).toEqual([elsewhere, move, deletion]);
     const created = op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') });
     expect(run(created, op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'x') }), deletion)).toEqual([]);
   });
@@ -108,6 +110,20 @@ describe('compaction', () => {
     const between = op('move_folder', { folder_id: 'G', to_collection_id: 'B' });
     const second = op('move_folder', { folder_id: 'F', to_collection_id: 'C' });
     expect(run(first, between, second)).toEqual([second, between]);
+  });
+
+  it.each([
+    ['its target was created after the first move', () => op('create_collection', { collection_id: 'N', collection: wireCollection('N') })],
+    ['a request was added to its target after the first move', () => op('create_request', { request_id: 'S', collection_id: 'N', folder_id: null, request: wireRequest('s') })],
+  ])('does not merge a move when %s', (_, between) => {
+    const first = op('move_request', { request_id: 'R', from: place('A'), to: place('A', 'F'), order: 0 });
+    const added = between();
+    const second = op('move_request', { request_id: 'R', from: place('A', 'F'), to: place('N'), order: 9999 });
+    expect(run(first, added, second)).toEqual([first, added, second]);
+    const folderMove = op('move_folder', { folder_id: 'F', to_collection_id: 'B' });
+    const folderCreated = op('create_folder', { folder_id: 'G', collection_id: 'N', parent_folder_id: null, folder: wireFolder('G') });
+    const folderMoveAgain = op('move_folder', { folder_id: 'F', to_collection_id: 'N' });
+    expect(run(folderMove, folderCreated, folderMoveAgain)).toEqual([folderMove, folderCreated, folderMoveAgain]);
   });
 
   it('handles environments: updates fold, deletes cancel, the last choice of active one wins', () => {

@@ -42,16 +42,44 @@ function mergeUpdate(list: ChangeOp[], update: ChangeOp, createKind: ChangeKind,
   return [...list, update];
 }
 
-/** Drops the record's own operations; a create among them means the server never hears of it. */
-function dropRecord(list: ChangeOp[], deletion: ChangeOp, createKind: ChangeKind, ownKinds: ChangeKind[]): ChangeOp[] {
+/**
+ * Drops the record's own operations; a create among them means the server never hears of it.
+ * Moves of a record the server has stay: the deletion names the record's place here, and
+ * without them the server would still hold it elsewhere.
+ */
+function dropRecord(list: ChangeOp[], deletion: ChangeOp, createKind: ChangeKind, ownKinds: ChangeKind[], moveKinds: ChangeKind[] = []): ChangeOp[] {
   const created = list.some(ofSubject(deletion, createKind));
-  const rest = list.filter((op) => !ofSubject(deletion, createKind, ...ownKinds)(op));
+  const dropped = created ? [createKind, ...ownKinds, ...moveKinds] : ownKinds;
+  const rest = list.filter((op) => !ofSubject(deletion, ...dropped)(op));
   return created ? rest : [...rest, deletion];
 }
 
-function replaceFirstOrAppend(list: ChangeOp[], op: ChangeOp, matches: (op: ChangeOp) => boolean, replacement: (old: ChangeOp) => ChangeOp): ChangeOp[] {
-  const at = list.findIndex(matches);
-  return at >= 0 ? list.map((old, i) => (i === at ? replacement(old) : old)) : [...list, op];
+/** Whether an operation creates the target container of a move, or adds an item to it. */
+function addsTo(op: ChangeOp, move: ChangeOp): boolean {
+  if (move.type === 'move_request') {
+    const { collection_id, folder_id } = move.to;
+    if (op.type === 'create_collection') return op.collection_id === collection_id;
+    if (op.type === 'create_folder') return op.folder_id === folder_id;
+    if (op.type === 'create_request') return op.collection_id === collection_id && op.folder_id === folder_id;
+    if (op.type === 'move_request') return op.to.collection_id === collection_id && op.to.folder_id === folder_id;
+  }
+  if (move.type === 'move_folder') {
+    if (op.type === 'create_collection') return op.collection_id === move.to_collection_id;
+    if (op.type === 'create_folder' || op.type === 'move_folder') return (op.type === 'create_folder' ? op.collection_id : op.to_collection_id) === move.to_collection_id;
+  }
+  return false;
+}
+
+/**
+ * One move in the place of the item's last queued move. When something queued after that
+ * place creates the new target or adds to it, the merged move would reach the server too
+ * early (before its target exists, or ahead of items that sort before it here), so the new
+ * move is queued after it instead.
+ */
+function mergeMove(list: ChangeOp[], next: ChangeOp, merged: (last: ChangeOp) => ChangeOp): ChangeOp[] {
+  const at = list.findLastIndex(ofSubject(next, next.type));
+  if (at < 0 || list.slice(at + 1).some((op) => addsTo(op, next))) return [...list, next];
+  return list.map((op, i) => (i === at ? merged(op) : op));
 }
 
 const touches = (place: RequestPlace, key: 'collection_id' | 'folder_id', id: string) => place[key] === id;
@@ -118,9 +146,9 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
     case 'update_request':
       return mergeUpdate(ops, next, 'create_request', (create) => ({ ...(create as Op<'create_request'>), request: next.update_descriptor }));
     case 'delete_request':
-      return dropRecord(ops, next, 'create_request', ['update_request', 'move_request']);
+      return dropRecord(ops, next, 'create_request', ['update_request'], ['move_request']);
     case 'move_request':
-      return replaceFirstOrAppend(ops, next, ofSubject(next, 'move_request'), (old) => ({ ...next, from: (old as Op<'move_request'>).from }));
+      return mergeMove(ops, next, (first) => ({ ...next, from: (first as Op<'move_request'>).from }));
     case 'reorder_requests':
       return [
         ...ops.filter((op) => !(op.type === 'reorder_requests' && op.collection_id === next.collection_id && op.folder_id === next.folder_id)),
@@ -146,10 +174,11 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
         ops.filter((op) => !inContainer(op, 'folder_id', next.folder_id)),
         next,
         'create_folder',
-        ['update_folder', 'move_folder'],
+        ['update_folder'],
+        ['move_folder'],
       );
     case 'move_folder':
-      return replaceFirstOrAppend(ops, next, ofSubject(next, 'move_folder'), () => next);
+      return mergeMove(ops, next, () => next);
     case 'reorder_folders':
       return [...ops.filter((op) => !(op.type === 'reorder_folders' && op.collection_id === next.collection_id)), next];
     case 'update_environment':
