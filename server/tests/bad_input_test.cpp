@@ -112,6 +112,23 @@ TEST_P(BadInput, OperationsThatCannotApplyFailAloneAndTheRestGoOn) {
     EXPECT_EQ(collection.at("folders"), json::array{});
 }
 
+json::value nested_folders(int depth) {
+    json::value folder = {{"id", "f0"}, {"name", "F"}, {"folders", json::array{}}, {"requests", json::array{}}};
+    for (int level = 1; level < depth; ++level) {
+        folder = {{"id", "f" + std::to_string(level)}, {"name", "F"}, {"folders", {folder}}, {"requests", json::array{}}};
+    }
+    return {{"collections", {{{"id", "c"}, {"name", "C"}, {"folders", {folder}}, {"requests", json::array{}}}}}};
+}
+
+TEST_P(BadInput, DeeplyNestedFoldersAreKeptUpToTheLimit) {
+    const auto account = sign_up(port(), *sink, "deep@example.test");
+    const auto token = "Bearer " + account.access_token;
+    const auto deep = nested_folders(40);
+    ASSERT_EQ(post(port(), "/save_user_set", {{"payload", {{"workspace", deep}}}}, token).status, 200);
+    EXPECT_EQ(get(port(), "/get_user_set", token).data().at("workspace").at("collections"), deep.at("collections"));
+    EXPECT_EQ(post(port(), "/save_user_set", {{"payload", {{"workspace", nested_folders(70)}}}}, token).status, 400);
+}
+
 CORVANE_ON_BOTH_DATABASES(BadInput);
 
 }  // namespace
