@@ -87,6 +87,8 @@ SignedIn Sessions::exchange_login_cookie(const std::string& login_cookie_token) 
         if (!account_id) throw unauthorized("Invalid or expired login cookie token");
         const auto account = store::accounts::find(db, *account_id);
         if (!account) throw unauthorized();
+        // Every exchange leaves an access token behind; the expired ones go here.
+        store::tokens::delete_expired(db, unix_now());
         return SignedIn{*account, issue(db, account->id, store::TokenKind::access), {}};
     });
 }

@@ -83,6 +83,7 @@ SignupStarted Signup::start(const std::string& name, const std::string& email_in
         if (store::accounts::email_taken(db, email)) {
             throw Refusal(http::Status::conflict, "This e-mail address is already registered");
         }
+        store::challenges::delete_expired(db, unix_now());
         store::challenges::insert(db, challenge);
     });
     try {

@@ -55,6 +55,10 @@ CREATE TABLE workspace_seats (
 );
 CREATE INDEX seats_by_account ON workspace_seats(account_id);
 )sql",
+    R"sql(
+CREATE INDEX tokens_by_expiry ON tokens(expires_at);
+CREATE INDEX challenges_by_expiry ON signup_challenges(expires_at);
+)sql",
 };
 
 bool names_postgres(const std::string& url) {
