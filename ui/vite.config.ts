@@ -1,8 +1,8 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
-import { localesPlugin } from './src/shell/localesPlugin';
-import { tagManagerPlugin } from './src/shell/tagManagerPlugin';
+import { localesPlugin } from './src/shell/localesPlugin.js';
+import { tagManagerPlugin } from './src/shell/tagManagerPlugin.js';
 
 export default defineConfig({
   plugins: [react(), localesPlugin(`${import.meta.dirname}/src/shell/locales`), tagManagerPlugin()],

@@ -1,6 +1,10 @@
 // Decoding and pretty-printing a 20 MB JSON response body, as the send pipeline does, against
 // JSON.parse + JSON.stringify of the same text in the same engine.
-import { bodySize, decodeBody, prettyPrint } from '../../ui/src/execution/responseBody';
+import {
+  bodySize,
+  decodeBody,
+  prettyPrint,
+} from "../../ui/src/execution/responseBody";
 
 const TARGET_BYTES = 20 * 1024 * 1024;
 const ROUNDS = 5;
@@ -11,12 +15,12 @@ function makeBody(): string {
   for (let i = 0; approx < TARGET_BYTES; i++) {
     const item = {
       id: i,
-      uuid: `4f1c2a7e-${(i % 65536).toString(16).padStart(4, '0')}-4b3d-9e2f-6a8b0c1d2e3f`,
+      uuid: `4f1c2a7e-${(i % 65536).toString(16).padStart(4, "0")}-4b3d-9e2f-6a8b0c1d2e3f`,
       name: `Item ${i} — naïve café ☕ 数据`,
       price: Math.round(i * 3.14159 * 100) / 100,
       ratio: i / 7,
       active: i % 3 === 0,
-      tags: ['alpha', 'beta', `t${i % 17}`],
+      tags: ["alpha", "beta", `t${i % 17}`],
       owner: { login: `user${i % 997}`, score: i % 101, note: null },
     };
     const text = JSON.stringify(item);
@@ -43,7 +47,9 @@ function time(work: () => unknown): number {
 
 const text = makeBody();
 const bytes = new TextEncoder().encode(text);
-console.log(`body: ${(bytes.length / 1024 / 1024).toFixed(1)} MB of JSON, median of ${ROUNDS} rounds, Node ${process.version}`);
+console.log(
+  `body: ${(bytes.length / 1024 / 1024).toFixed(1)} MB of JSON, median of ${ROUNDS} rounds, Node ${process.version}`,
+);
 
 const pipeline = time(() => {
   const decoded = decodeBody(bytes);

@@ -67,6 +67,10 @@ test('empty fields show "Invalid input" and send nothing', async ({ page }) => {
   await page.goto(`${base()}/login`);
   await page.getByRole('button', { name: 'Sign In', exact: true }).click();
   await expect(page.getByText('Invalid input')).toHaveCount(2);
+  const username = page.getByLabel('Username');
+  expect(await username.getAttribute('autocapitalize')).toBe('off');
+  expect(await username.getAttribute('autocorrect')).toBe('off');
+  expect(await username.getAttribute('spellcheck')).toBe('false');
   expect(calls.filter((url) => url.endsWith('/v7/signin'))).toEqual([]);
 });
 
@@ -75,10 +79,10 @@ test('an unknown path shows the 404 screen without a session check', async ({ pa
   page.on('request', (r) => {
     if (r.url().includes('/v7/')) serverCalls.push(r.url());
   });
-  await page.goto(`${base()}/`);
-  await page.evaluate(() => localStorage.setItem('login_cookie_token', 'some-token'));
-  serverCalls.length = 0;
+  // A stored token would make any session check call the server.
   await page.goto(`${base()}/nothing-here`);
+  await page.evaluate(() => localStorage.setItem('login_cookie_token', 'some-token'));
+  await page.reload();
   await expect(page.getByText('Page not found')).toBeVisible();
   await expect(page.getByText('404', { exact: true })).toBeVisible();
   expect(serverCalls).toEqual([]);

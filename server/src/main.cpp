@@ -13,6 +13,7 @@
 #include "api/invite_api.hpp"
 #include "api/mock_api.hpp"
 #include "api/workspace_api.hpp"
+#include "auth/passwords.hpp"
 #include "auth/secrets.hpp"
 #include "auth/sessions.hpp"
 #include "auth/signup.hpp"
@@ -61,10 +62,11 @@ int serve(const corvane::Settings& settings) {
     store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(),
                              settings.workers);
     exec::BlockingPool pool(settings.workers);
-    auth::Sessions sessions(database, {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
+    const auth::PasswordHasher passwords(settings.password_hash_memory_mib * 1024 * 1024);
+    auth::Sessions sessions(database, passwords, {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
                                        .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime)});
     const auto mailer = make_mailer(settings);
-    auth::Signup signup(database, sessions, *mailer, {.workspace_seats = settings.workspace_seats});
+    auth::Signup signup(database, sessions, passwords, *mailer, {.workspace_seats = settings.workspace_seats});
     workspace::Documents documents(database);
 
     http::Router router;

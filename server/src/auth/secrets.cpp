@@ -9,9 +9,6 @@ namespace corvane::auth {
 
 namespace {
 
-constexpr auto ops_limit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr auto mem_limit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
-
 std::string to_hex(const unsigned char* bytes, std::size_t size) {
     std::string out(size * 2 + 1, '\0');
     sodium_bin2hex(out.data(), out.size(), bytes, size);
@@ -54,22 +51,6 @@ std::string new_uuid() {
 
 bool same_secret(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
-std::string hash_password(std::string_view password) {
-    std::array<char, crypto_pwhash_STRBYTES> out{};
-    if (crypto_pwhash_str(out.data(), password.data(), password.size(), ops_limit, mem_limit) != 0) {
-        throw std::runtime_error("password hashing ran out of memory");
-    }
-    return out.data();
-}
-
-bool verify_password(const std::string& hash, std::string_view password) {
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
-}
-
-bool password_needs_rehash(const std::string& hash) {
-    return crypto_pwhash_str_needs_rehash(hash.c_str(), ops_limit, mem_limit) != 0;
 }
 
 }  // namespace corvane::auth

@@ -16,12 +16,6 @@ std::string new_uuid();
 // Compares without leaking where two texts differ.
 bool same_secret(std::string_view a, std::string_view b);
 
-// Argon2id through libsodium's string format, which carries its own salt and parameters.
-std::string hash_password(std::string_view password);
-bool verify_password(const std::string& hash, std::string_view password);
-// True when the hash was made with other parameters than the current ones.
-bool password_needs_rehash(const std::string& hash);
-
 // Call once before any other function here.
 void init_crypto();
 

@@ -39,8 +39,9 @@ std::string_view token_of(std::string_view authorization) {
     return authorization;
 }
 
-Sessions::Sessions(store::Database& database, SessionSettings settings)
+Sessions::Sessions(store::Database& database, const PasswordHasher& passwords, SessionSettings settings)
     : database_(database),
+      passwords_(passwords),
       settings_(settings),
       failures_by_login_(settings.failed_signin_limit, settings.failed_signin_window),
       failures_by_address_(settings.failed_signin_limit, settings.failed_signin_window) {}
@@ -61,14 +62,14 @@ SignedIn Sessions::sign_in(const std::string& login_name, const std::string& pas
     }
     return database_.with([&](store::Connection& db) {
         const auto account = store::accounts::find_by_login(db, login_name);
-        if (!account || !account->password_hash || !verify_password(*account->password_hash, password)) {
+        if (!account || !account->password_hash || !passwords_.verify(*account->password_hash, password)) {
             failures_by_login_.record(login_key);
             failures_by_address_.record(peer_address);
             throw unauthorized("Wrong login name or password");
         }
         failures_by_login_.forget(login_key);
-        if (password_needs_rehash(*account->password_hash)) {
-            store::accounts::set_password_hash(db, account->id, hash_password(password));
+        if (passwords_.needs_rehash(*account->password_hash)) {
+            store::accounts::set_password_hash(db, account->id, passwords_.hash(password));
         }
         return db.transaction([&] {
             SignedIn signed_in{*account, issue(db, account->id, store::TokenKind::access),
@@ -86,6 +87,8 @@ SignedIn Sessions::exchange_login_cookie(const std::string& login_cookie_token) 
         if (!account_id) throw unauthorized("Invalid or expired login cookie token");
         const auto account = store::accounts::find(db, *account_id);
         if (!account) throw unauthorized();
+        // Every exchange leaves an access token behind; the expired ones go here.
+        store::tokens::delete_expired(db, unix_now());
         return SignedIn{*account, issue(db, account->id, store::TokenKind::access), {}};
     });
 }

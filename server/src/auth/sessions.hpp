@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "auth/passwords.hpp"
 #include "auth/rate_limiter.hpp"
 #include "store/database.hpp"
 #include "store/records.hpp"
@@ -26,7 +27,7 @@ struct SignedIn {
 // Refusals are thrown as Refusal (401 for bad credentials or tokens, 429 when limited).
 class Sessions {
 public:
-    Sessions(store::Database& database, SessionSettings settings);
+    Sessions(store::Database& database, const PasswordHasher& passwords, SessionSettings settings);
 
     SignedIn sign_in(const std::string& login_name, const std::string& password, const std::string& peer_address);
     // A new access token for a valid login cookie token.
@@ -40,6 +41,7 @@ public:
 
 private:
     store::Database& database_;
+    const PasswordHasher& passwords_;
     SessionSettings settings_;
     RateLimiter failures_by_login_;
     RateLimiter failures_by_address_;

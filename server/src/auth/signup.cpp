@@ -50,9 +50,11 @@ bool plausible_email(std::string_view email) {
     });
 }
 
-Signup::Signup(store::Database& database, Sessions& sessions, mail::Mailer& mailer, SignupSettings settings)
+Signup::Signup(store::Database& database, Sessions& sessions, const PasswordHasher& passwords, mail::Mailer& mailer,
+               SignupSettings settings)
     : database_(database),
       sessions_(sessions),
+      passwords_(passwords),
       mailer_(mailer),
       settings_(settings),
       starts_by_address_(settings.starts_per_address, std::chrono::hours(1)) {}
@@ -73,7 +75,7 @@ SignupStarted Signup::start(const std::string& name, const std::string& email_in
     }
     starts_by_address_.record(peer_address);
 
-    store::SignupChallenge challenge{new_uuid(), nick_name, email, hash_password(password), {},
+    store::SignupChallenge challenge{new_uuid(), nick_name, email, passwords_.hash(password), {},
                                      unix_now() + settings_.code_lifetime.count()};
     const auto code = new_code();
     challenge.code_hash = code_digest(challenge.id, code);
@@ -81,6 +83,7 @@ SignupStarted Signup::start(const std::string& name, const std::string& email_in
         if (store::accounts::email_taken(db, email)) {
             throw Refusal(http::Status::conflict, "This e-mail address is already registered");
         }
+        store::challenges::delete_expired(db, unix_now());
         store::challenges::insert(db, challenge);
     });
     try {

@@ -25,7 +25,8 @@ struct SignupStarted {
 // E-mail sign-up: a challenge with a mailed six-digit code, then the account. Blocking.
 class Signup {
 public:
-    Signup(store::Database& database, Sessions& sessions, mail::Mailer& mailer, SignupSettings settings);
+    Signup(store::Database& database, Sessions& sessions, const PasswordHasher& passwords, mail::Mailer& mailer,
+           SignupSettings settings);
 
     SignupStarted start(const std::string& name, const std::string& email, const std::string& password,
                         const std::string& peer_address);
@@ -35,6 +36,7 @@ public:
 private:
     store::Database& database_;
     Sessions& sessions_;
+    const PasswordHasher& passwords_;
     mail::Mailer& mailer_;
     SignupSettings settings_;
     RateLimiter starts_by_address_;

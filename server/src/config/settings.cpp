@@ -90,6 +90,11 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->envname("CORVANE_LOGIN_COOKIE_LIFETIME")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option("--password-hash-memory", settings.password_hash_memory_mib,
+                   "Argon2id memory cost in MiB (stored hashes made with another cost are redone at sign-in)")
+        ->envname("CORVANE_PASSWORD_HASH_MEMORY")
+        ->check(CLI::Range(1, 4096))
+        ->capture_default_str();
     app.add_option("--workspace-seats", settings.workspace_seats, "seats of a new workspace, the owner's included")
         ->envname("CORVANE_WORKSPACE_SEATS")
         ->check(CLI::Range(1LL, 1000LL))

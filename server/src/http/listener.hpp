@@ -53,8 +53,9 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> in_flight_{0};
     std::chrono::steady_clock::time_point drain_deadline_;
-    std::unique_ptr<boost::asio::steady_timer> drain_timer_;
+    // The contexts must outlive every I/O object bound to them, so they are declared first.
     std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+    std::unique_ptr<boost::asio::steady_timer> drain_timer_;
     std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> acceptors_;
     unsigned short port_ = 0;
     // Installed at construction, so a signal that arrives before run() still stops it.

@@ -56,6 +56,10 @@ CREATE TABLE workspace_seats (
 CREATE INDEX seats_by_account ON workspace_seats(account_id);
 )sql",
     R"sql(
+CREATE INDEX tokens_by_expiry ON tokens(expires_at);
+CREATE INDEX challenges_by_expiry ON signup_challenges(expires_at);
+)sql",
+    R"sql(
 CREATE TABLE mock_servers (
   guid TEXT PRIMARY KEY,
   owner_id TEXT NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE,

@@ -124,6 +124,10 @@ bool consume(Connection& db, const std::string& challenge_id) {
                .affected == 1;
 }
 
+void delete_expired(Connection& db, std::int64_t now) {
+    db.run("DELETE FROM signup_challenges WHERE expires_at <= $1", {now});
+}
+
 }  // namespace challenges
 
 namespace workspaces {

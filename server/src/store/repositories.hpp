@@ -38,6 +38,7 @@ std::optional<SignupChallenge> find(Connection& db, const std::string& challenge
 void count_failed_attempt(Connection& db, const std::string& challenge_id);
 // True for the one caller that consumed it.
 bool consume(Connection& db, const std::string& challenge_id);
+void delete_expired(Connection& db, std::int64_t now);
 }  // namespace challenges
 
 namespace workspaces {

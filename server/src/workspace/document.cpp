@@ -216,8 +216,14 @@ std::optional<std::string> accept_document(const json::value& sent, json::object
     return std::nullopt;
 }
 
+json::parse_options json_limits() {
+    json::parse_options options;
+    options.max_depth = 4 * max_folder_depth + 64;
+    return options;
+}
+
 StoredWorkspace parse_stored(std::string_view text) {
-    auto value = json::parse(text);
+    auto value = json::parse(text, {}, json_limits());
     auto& stored = value.as_object();
     StoredWorkspace out;
     if (auto* document = stored.if_contains("document")) out.document = std::move(document->as_object());

@@ -2,6 +2,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse_options.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ struct StoredWorkspace {
     boost::json::object document;
     boost::json::array detached_requests;
 };
+
+// Documents nest folders deeper than Boost.JSON's default depth allows.
+boost::json::parse_options json_limits();
 
 StoredWorkspace parse_stored(std::string_view text);
 std::string serialize_stored(const StoredWorkspace& stored);

@@ -26,7 +26,9 @@ ApiAnswer call(unsigned short port, verb method, const std::string& path, const 
     const auto response = send_request(port, method, "/v7" + path, body ? json::serialize(*body) : "", headers);
     ApiAnswer answer;
     answer.status = response.result_int();
-    auto parsed = json::parse(response.body());
+    json::parse_options deep;
+    deep.max_depth = 1000;
+    auto parsed = json::parse(response.body(), {}, deep);
     answer.envelope = parsed.as_object();
     return answer;
 }

@@ -109,7 +109,9 @@ void ServerProcess::start(std::vector<std::string> extra_args) {
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
         std::vector<std::string> args{CORVANE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--threads", "2",
-                                      "--workers", "3"};
+                                      "--workers", "3",
+                                      // Cheap hashes keep the suite fast; the production cost is the default.
+                                      "--password-hash-memory", "1"};
         for (const auto& arg : storage_->server_args()) args.push_back(arg);
         args.insert(args.end(), extra_args.begin(), extra_args.end());
         std::vector<char*> argv;

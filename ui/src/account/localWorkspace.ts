@@ -1,7 +1,13 @@
-// The account side's one link to the local workspace (local store, explorer state, change
-// queue). The explorer state has not landed yet; its sign-out step does nothing until it does.
+// The account side's one link to the local workspace: local store, explorer state and
+// change queue.
 import { changeQueue } from '../sync';
-import { clearLocalData, seedFromWorkspace, withUserSetDefaults, type UserSet } from '../workspace';
+import {
+  clearLocalData,
+  explorerState,
+  seedFromWorkspace,
+  withUserSetDefaults,
+  type UserSet,
+} from '../workspace';
 
 export type { UserSet };
 export { clearLocalData };
@@ -16,7 +22,9 @@ export function seedLocalWorkspace(doc: UserSet): Promise<void> {
   return seedFromWorkspace(doc);
 }
 
-export function resetExplorerState(): void {}
+export function resetExplorerState(): void {
+  explorerState.getState().reset();
+}
 
 /** Empties the queue and waits until its stored copy is empty too. */
 export function clearChangeQueue(): Promise<void> {

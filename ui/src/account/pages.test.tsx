@@ -90,6 +90,12 @@ describe('sign-in and sign-up pages', () => {
         'We emailed a 6-digit code to ann@example.io. Enter it to finish creating your account.',
       ),
     ).toBeTruthy();
+    const pin = screen.getByLabelText('Verification code');
+    expect([
+      pin.getAttribute('inputmode'),
+      pin.getAttribute('autocomplete'),
+      pin.getAttribute('autocapitalize'),
+    ]).toEqual(['numeric', 'one-time-code', 'off']);
     type('Verification code', '12a456');
     fireEvent.click(screen.getByRole('button', { name: 'Verify & continue' }));
     expect(await screen.findByText('Enter the 6-digit code from your email.')).toBeTruthy();
@@ -104,6 +110,14 @@ describe('sign-in and sign-up pages', () => {
     });
     expect(window.dataLayer).toContainEqual({ event: 'Signup' });
     expect(localStorage.getItem('access_token')).toBe('tok-1');
+  });
+
+  it('sends a visitor with a valid session from the sign-in page to the explorer', async () => {
+    localStorage.setItem('access_token', 'tok');
+    fakeServer({ '/prv_ack': envelope(), '/get_user_set': [workspace, workspace] });
+    const router = open('/login');
+    await waitFor(() => expect(router.state.location.pathname).toBe('/api-explorer'));
+    expect(await screen.findByTestId('workspace-screen')).toBeTruthy();
   });
 
   it('shows the Google failure on the callback page when the code is missing', async () => {

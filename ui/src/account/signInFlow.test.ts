@@ -4,7 +4,8 @@ import { envelope, fakeServer } from './fakeServer';
 import { checkSession, completeSignIn, sendSignupEvent, signOut, takeSignInTarget } from './signInFlow';
 import { toUserSet } from './localWorkspace';
 import { useWorkspaceStore } from './workspaceStore';
-import { getAllRequests, getCollections } from '../workspace';
+import { explorerState, getAllRequests, getCollections } from '../workspace';
+import { changeQueue } from '../sync';
 import { freshLocalStore } from '../workspace/testing';
 
 describe('sign-in flow', () => {
@@ -57,6 +58,9 @@ describe('sign-in flow', () => {
     const doc = toUserSet({ collections: [{ id: 'c1', name: 'C', requests: [{ id: 'r1', name: 'R' }] }] });
     await completeSignIn(doc, () => {});
     expect(await getCollections()).toHaveLength(1);
+    explorerState.getState().setActiveCollection('c1');
+    explorerState.getState().setSearchOpen(true);
+    changeQueue.getState().setAll([{ id: 'op-1' } as never]);
     localStorage.setItem('access_token', 't');
     localStorage.setItem('login_cookie_token', 'c');
     localStorage.setItem('theme-mode', 'dark');
@@ -76,6 +80,8 @@ describe('sign-in flow', () => {
     expect(useWorkspaceStore.getState().workspace).toBeNull();
     expect(await getCollections()).toEqual([]);
     expect(await getAllRequests()).toEqual([]);
+    expect(explorerState.getState()).toMatchObject({ activeCollectionId: null, searchOpen: false });
+    expect(changeQueue.getState().changes).toEqual([]);
   });
 
   it('pushes the Signup event, creating the data layer when missing', () => {

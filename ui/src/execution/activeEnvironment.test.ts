@@ -19,7 +19,8 @@ describe('restoring the active environment', () => {
     restoreActiveEnvironment({ environments, activeEnvironmentId: null, serverActiveId, activate });
     if (expected === null) expect(activate).not.toHaveBeenCalled();
     else expect(activate).toHaveBeenCalledWith(expected);
-    if (remembered === null && expected !== null) expect(localStorage.getItem(ACTIVE_ENVIRONMENT_KEY)).toBe(expected);
+    if (remembered === null && expected !== null)
+      expect(localStorage.getItem(ACTIVE_ENVIRONMENT_KEY)).toBe(expected);
   });
 
   it('does nothing with an empty list or an environment already active', () => {
@@ -33,7 +34,10 @@ describe('restoring the active environment', () => {
 
 it('choosing sets the state, records the choice and remembers it', async () => {
   const calls: string[] = [];
-  const deps = { setActiveEnvironmentId: (id: string | null) => calls.push(`state ${id}`), recordChoice: async (id: string | null) => void calls.push(`record ${id}`) };
+  const deps = {
+    setActiveEnvironmentId: (id: string | null) => calls.push(`state ${id}`),
+    recordChoice: async (id: string | null) => void calls.push(`record ${id}`),
+  };
   await chooseEnvironment(null, deps);
   expect(localStorage.getItem(ACTIVE_ENVIRONMENT_KEY)).toBe('__none__');
   await chooseEnvironment('dev', deps);

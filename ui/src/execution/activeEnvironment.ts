@@ -12,9 +12,15 @@ interface RestoreInput {
  * Brings back the environment chosen last on this machine; only when nothing was ever chosen
  * here does the workspace document's choice count (and it is then remembered).
  */
-export function restoreActiveEnvironment({ environments, activeEnvironmentId, serverActiveId, activate }: RestoreInput): void {
+export function restoreActiveEnvironment({
+  environments,
+  activeEnvironmentId,
+  serverActiveId,
+  activate,
+}: RestoreInput): void {
   if (environments.length === 0 || activeEnvironmentId !== null) return;
-  const exists = (id: string | null | undefined): id is string => !!id && environments.some((e) => e.id === id);
+  const exists = (id: string | null | undefined): id is string =>
+    !!id && environments.some((e) => e.id === id);
   const remembered = readSetting(ACTIVE_ENVIRONMENT_KEY);
   if (remembered !== null) {
     if (remembered !== NO_ENVIRONMENT && exists(remembered)) activate(remembered);
@@ -33,7 +39,10 @@ interface ChooseInput {
 }
 
 /** The environment menu's choice; null is "No Environment". */
-export async function chooseEnvironment(id: string | null, { setActiveEnvironmentId, recordChoice }: ChooseInput): Promise<void> {
+export async function chooseEnvironment(
+  id: string | null,
+  { setActiveEnvironmentId, recordChoice }: ChooseInput,
+): Promise<void> {
   setActiveEnvironmentId(id);
   await recordChoice(id);
   writeSetting(ACTIVE_ENVIRONMENT_KEY, id ?? NO_ENVIRONMENT);

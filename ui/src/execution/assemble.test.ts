@@ -1,29 +1,59 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { assemble, buildUrl } from './assemble';
 import { stripJsonComments } from './jsonComments';
-import { GLOBAL_HEADERS_KEY, GLOBAL_TIMEOUT_KEY, readGlobalTimeout, writeGlobalHeaders } from './localSettings';
+import {
+  GLOBAL_HEADERS_KEY,
+  GLOBAL_TIMEOUT_KEY,
+  readGlobalTimeout,
+  writeGlobalHeaders,
+} from './localSettings';
 import { jsonBody, makeRequest, row } from './testRequests';
 import { substituteWith } from './placeholders';
 
-const substitute = (text: string) => substituteWith(new Map([['host', 'api.test'], ['v', 'x y']]), text);
+const substitute = (text: string) =>
+  substituteWith(
+    new Map([
+      ['host', 'api.test'],
+      ['v', 'x y'],
+    ]),
+    text,
+  );
 
 beforeEach(() => localStorage.clear());
 
 describe('build URL', () => {
   it.each([
-    ['rows replace a typed query', 'http://h/p?a=1', [row('a', '1'), row('b', 'x y')], 'http://h/p?a=1&b=x+y'],
-    ['no active rows keep the typed text', ' http://{{host}}/p?a=1 ', [row('b', '2', false), row('', 'z')], 'http://api.test/p?a=1'],
+    [
+      'rows replace a typed query',
+      'http://h/p?a=1',
+      [row('a', '1'), row('b', 'x y')],
+      'http://h/p?a=1&b=x+y',
+    ],
+    [
+      'no active rows keep the typed text',
+      ' http://{{host}}/p?a=1 ',
+      [row('b', '2', false), row('', 'z')],
+      'http://api.test/p?a=1',
+    ],
     ['trims, drops query and fragment', '  http://h/p?old=1#frag  ', [row('new', '2')], 'http://h/p?new=2'],
     ['percent signs are encoded again', 'http://h/', [row('q', 'a%20b')], 'http://h/?q=a%2520b'],
     ['empty value keeps the equals sign', 'http://h/', [row('q', '')], 'http://h/?q='],
-    ['keys and values are substituted then encoded', 'http://{{host}}/', [row('k', '{{v}}'), row('é', '*-._~')], 'http://api.test/?k=x+y&%C3%A9=*-._%7E'],
+    [
+      'keys and values are substituted then encoded',
+      'http://{{host}}/',
+      [row('k', '{{v}}'), row('é', '*-._~')],
+      'http://api.test/?k=x+y&%C3%A9=*-._%7E',
+    ],
   ])('%s', (_name, url, params, expected) => expect(buildUrl({ url, params }, substitute)).toBe(expected));
 });
 
 describe('assemble', () => {
   it('merges headers by case, the later name and value at the first position', () => {
     writeGlobalHeaders([row('Authorization', 'A'), row('X-Global', '{{host}}')]);
-    const assembled = assemble(makeRequest({ headers: [row('authorization', 'B'), row('X-Off', '1', false)] }), substitute);
+    const assembled = assemble(
+      makeRequest({ headers: [row('authorization', 'B'), row('X-Off', '1', false)] }),
+      substitute,
+    );
     expect(assembled.headers).toEqual([
       ['authorization', 'B'],
       ['X-Global', 'api.test'],
@@ -36,7 +66,14 @@ describe('assemble', () => {
   });
 
   it('keeps a user content type and adds no second one', () => {
-    const assembled = assemble(makeRequest({ method: 'POST', headers: [row('content-type', 'application/vnd.x+json')], body: jsonBody('{}') }), substitute);
+    const assembled = assemble(
+      makeRequest({
+        method: 'POST',
+        headers: [row('content-type', 'application/vnd.x+json')],
+        body: jsonBody('{}'),
+      }),
+      substitute,
+    );
     expect(assembled.headers).toEqual([['content-type', 'application/vnd.x+json']]);
   });
 
@@ -50,7 +87,10 @@ describe('assemble', () => {
   });
 
   it('sends text with text/plain and form rows as parts, a file row without its file as text', () => {
-    const text = assemble(makeRequest({ method: 'PUT', body: { type: 'text', content: 'hi {{v}}' } }), substitute);
+    const text = assemble(
+      makeRequest({ method: 'PUT', body: { type: 'text', content: 'hi {{v}}' } }),
+      substitute,
+    );
     expect(text.headers).toEqual([['Content-Type', 'text/plain']]);
     const file = new File(['data'], 'photo.png');
     const form = assemble(
@@ -81,15 +121,23 @@ describe('assemble', () => {
   });
 
   it.each([
-    ['rows from an older content array', '[{"key":"a","value":"1","enabled":true}]', { kind: 'form', parts: [{ kind: 'text', name: 'a', value: '1' }] }],
+    [
+      'rows from an older content array',
+      '[{"key":"a","value":"1","enabled":true}]',
+      { kind: 'form', parts: [{ kind: 'text', name: 'a', value: '1' }] },
+    ],
     ['unreadable content', 'not json', null],
     ['content that is not an array', '{"key":"a"}', null],
   ])('form body from %s', (_name, content, expected) => {
-    expect(assemble(makeRequest({ method: 'POST', body: { type: 'form-data', content } }), substitute).body).toEqual(expected);
+    expect(
+      assemble(makeRequest({ method: 'POST', body: { type: 'form-data', content } }), substitute).body,
+    ).toEqual(expected);
   });
 
   it('sends nothing for a binary body', () => {
-    expect(assemble(makeRequest({ method: 'POST', body: { type: 'binary', content: 'x' } }), substitute).body).toBeNull();
+    expect(
+      assemble(makeRequest({ method: 'POST', body: { type: 'binary', content: 'x' } }), substitute).body,
+    ).toBeNull();
   });
 });
 

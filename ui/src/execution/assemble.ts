@@ -7,7 +7,9 @@ import { activeRows } from './variables';
 
 export type Substitute = (text: string) => string;
 
-export type FormPart = { kind: 'text'; name: string; value: string } | { kind: 'file'; name: string; file: File; fileName: string };
+export type FormPart =
+  | { kind: 'text'; name: string; value: string }
+  | { kind: 'file'; name: string; file: File; fileName: string };
 
 export type AssembledBody = { kind: 'text'; text: string } | { kind: 'form'; parts: FormPart[] };
 
@@ -29,7 +31,9 @@ export function buildUrl(request: Pick<ApiRequest, 'url' | 'params'>, substitute
   if (params.length === 0) return substitute(url);
   const question = url.indexOf('?');
   const base = substitute(question < 0 ? url : url.slice(0, question));
-  const query = params.map((row) => `${formUrlEncode(substitute(row.key))}=${formUrlEncode(substitute(row.value))}`);
+  const query = params.map(
+    (row) => `${formUrlEncode(substitute(row.key))}=${formUrlEncode(substitute(row.value))}`,
+  );
   return `${base}?${query.join('&')}`;
 }
 
@@ -46,7 +50,8 @@ function setHeader(headers: HeaderList, name: string, value: string): void {
 
 function mergeHeaders(rowLists: readonly KeyValueRow[][], substitute: Substitute): HeaderList {
   const headers: HeaderList = [];
-  for (const rows of rowLists) for (const row of activeRows(rows)) setHeader(headers, substitute(row.key), substitute(row.value));
+  for (const rows of rowLists)
+    for (const row of activeRows(rows)) setHeader(headers, substitute(row.key), substitute(row.value));
   return headers;
 }
 
@@ -66,7 +71,11 @@ function formParts(rows: readonly KeyValueRow[], substitute: Substitute): FormPa
 export const sendsBody = (request: Pick<ApiRequest, 'method' | 'body'>): boolean =>
   request.method !== 'GET' && request.body.type !== 'none';
 
-function assembleBody(request: ApiRequest, headers: HeaderList, substitute: Substitute): AssembledBody | null {
+function assembleBody(
+  request: ApiRequest,
+  headers: HeaderList,
+  substitute: Substitute,
+): AssembledBody | null {
   if (!sendsBody(request)) return null;
   switch (request.body.type) {
     case 'json':
@@ -94,5 +103,11 @@ export function effectiveTimeout(request: Pick<ApiRequest, 'timeout'>): number |
 export function assemble(request: ApiRequest, substitute: Substitute): AssembledRequest {
   const headers = mergeHeaders([readGlobalHeaders(), request.headers], substitute);
   const body = assembleBody(request, headers, substitute);
-  return { method: request.method, url: buildUrl(request, substitute), headers, body, timeout: effectiveTimeout(request) };
+  return {
+    method: request.method,
+    url: buildUrl(request, substitute),
+    headers,
+    body,
+    timeout: effectiveTimeout(request),
+  };
 }

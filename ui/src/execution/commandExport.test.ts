@@ -9,15 +9,22 @@ const substitute = (text: string) => substituteWith(new Map([['name', "O'Brien"]
 beforeEach(() => localStorage.clear());
 
 describe('command export', () => {
-  it('quotes O\'Brien with the close-escape-reopen sequence', () => {
+  it("quotes O'Brien with the close-escape-reopen sequence", () => {
     expect(shellQuote("O'Brien")).toBe("'O'\\''Brien'");
-    const { command } = exportCommand(makeRequest({ headers: [row('X-Name', '{{name}}')] }), substitute, 'curl');
+    const { command } = exportCommand(
+      makeRequest({ headers: [row('X-Name', '{{name}}')] }),
+      substitute,
+      'curl',
+    );
     expect(command).toBe("curl --location 'http://example.test/' \\\n  --header 'X-Name: O'\\''Brien'");
   });
 
   it('exports a GET with a JSON body without data or content type', () => {
     const request = makeRequest({ body: jsonBody('{"a":1}') });
-    expect(exportCommand(request, substitute, 'curl')).toEqual({ command: "curl --location 'http://example.test/'", note: null });
+    expect(exportCommand(request, substitute, 'curl')).toEqual({
+      command: "curl --location 'http://example.test/'",
+      note: null,
+    });
     expect(exportCommand(request, substitute, 'wget').command).toBe(
       "wget --no-check-certificate --quiet \\\n  --method GET \\\n  --output-document - 'http://example.test/'",
     );
@@ -30,7 +37,7 @@ describe('command export', () => {
         "curl --location 'http://example.test/'",
         '--request POST',
         "--header 'Content-Type: application/json'",
-        "--data-raw '{\n  \"a\": 1 \n}'",
+        '--data-raw \'{\n  "a": 1 \n}\'',
       ].join(' \\\n  '),
     );
     expect(exportCommand(request, substitute, 'wget').command).toBe(
@@ -38,7 +45,7 @@ describe('command export', () => {
         'wget --no-check-certificate --quiet',
         '--method POST',
         "--header 'Content-Type: application/json'",
-        "--body-data '{\n  \"a\": 1 \n}'",
+        '--body-data \'{\n  "a": 1 \n}\'',
         "--output-document - 'http://example.test/'",
       ].join(' \\\n  '),
     );
@@ -52,7 +59,13 @@ describe('command export', () => {
         content: '',
         formData: [
           { key: 'a', value: 'b c', enabled: true, type: 'text' },
-          { key: 'f', value: 'photo.png', enabled: true, type: 'file', fileRef: new File(['x'], 'photo.png') },
+          {
+            key: 'f',
+            value: 'photo.png',
+            enabled: true,
+            type: 'file',
+            fileRef: new File(['x'], 'photo.png'),
+          },
           { key: 'g', value: 'lost.png', enabled: true, type: 'file' },
         ],
       },
@@ -80,18 +93,33 @@ describe('command export', () => {
 
   it('gives no note for a GET form or a form without files', () => {
     const formData = [{ key: 'f', value: '', enabled: true, type: 'file' as const }];
-    expect(exportCommand(makeRequest({ body: { type: 'form-data', content: '', formData } }), substitute, 'curl').note).toBeNull();
+    expect(
+      exportCommand(makeRequest({ body: { type: 'form-data', content: '', formData } }), substitute, 'curl')
+        .note,
+    ).toBeNull();
     const textOnly = [{ key: 'a', value: '1', enabled: true }];
-    expect(exportCommand(makeRequest({ method: 'PUT', body: { type: 'form-data', content: '', formData: textOnly } }), substitute, 'curl').note).toBeNull();
+    expect(
+      exportCommand(
+        makeRequest({ method: 'PUT', body: { type: 'form-data', content: '', formData: textOnly } }),
+        substitute,
+        'curl',
+      ).note,
+    ).toBeNull();
   });
 
   it('writes the URL as the send puts it on the wire; text that is no URL stays', () => {
-    expect(exportCommand(makeRequest({ url: 'http://h/café?q=a b' }), substitute, 'curl').command).toBe("curl --location 'http://h/caf%C3%A9?q=a%20b'");
-    expect(exportCommand(makeRequest({ url: '{{base}}/x' }), substitute, 'wget').command).toContain("--output-document - '{{base}}/x'");
+    expect(exportCommand(makeRequest({ url: 'http://h/café?q=a b' }), substitute, 'curl').command).toBe(
+      "curl --location 'http://h/caf%C3%A9?q=a%20b'",
+    );
+    expect(exportCommand(makeRequest({ url: '{{base}}/x' }), substitute, 'wget').command).toContain(
+      "--output-document - '{{base}}/x'",
+    );
   });
 
   it('asks curl for a HEAD with --head, which does not wait for a body', () => {
-    expect(exportCommand(makeRequest({ method: 'HEAD' }), substitute, 'curl').command).toBe("curl --location 'http://example.test/' \\\n  --head");
+    expect(exportCommand(makeRequest({ method: 'HEAD' }), substitute, 'curl').command).toBe(
+      "curl --location 'http://example.test/' \\\n  --head",
+    );
   });
 
   it('sends an empty header value in the form curl keeps', () => {
@@ -102,13 +130,21 @@ describe('command export', () => {
 
 describe('URL and params in step', () => {
   it('parses without decoding; a fragment stays in the last value', () => {
-    expect(parseQuery('http://h/p?a=1&b#top&&c=x=y+%20')).toEqual([row('a', '1'), row('b#top', ''), row('c', 'x=y+%20')]);
+    expect(parseQuery('http://h/p?a=1&b#top&&c=x=y+%20')).toEqual([
+      row('a', '1'),
+      row('b#top', ''),
+      row('c', 'x=y+%20'),
+    ]);
     expect(parseQuery('http://h/p')).toEqual([]);
   });
 
   it('replaces enabled rows from the URL and keeps disabled ones while a query exists', () => {
     const old = [row('a', '0'), row('off', '1', false)];
-    expect(commitUrlText('http://h/?a=1&b', old).params).toEqual([row('a', '1'), row('b', ''), row('off', '1', false)]);
+    expect(commitUrlText('http://h/?a=1&b', old).params).toEqual([
+      row('a', '1'),
+      row('b', ''),
+      row('off', '1', false),
+    ]);
     expect(commitUrlText('http://h/', old)).toEqual({ url: 'http://h/', params: [] });
   });
 

@@ -11,7 +11,8 @@ export interface ExportedCommand {
   note: string | null;
 }
 
-export const FILE_UPLOAD_NOTE = 'File uploads are shown as placeholder paths — set the real path before running.';
+export const FILE_UPLOAD_NOTE =
+  'File uploads are shown as placeholder paths — set the real path before running.';
 
 const CONTINUATION = ' \\\n  ';
 
@@ -35,11 +36,17 @@ function wireUrl(url: string): string {
 function headerLines(headers: [string, string][], kind: CommandKind): string[] {
   return headers.map(([name, value]) =>
     // curl drops a header given as "Name:" with nothing after it; "Name;" is its way to send an empty one.
-    kind === 'curl' && value === '' ? `--header ${shellQuote(`${name};`)}` : `--header ${shellQuote(`${name}: ${value}`)}`,
+    kind === 'curl' && value === ''
+      ? `--header ${shellQuote(`${name};`)}`
+      : `--header ${shellQuote(`${name}: ${value}`)}`,
   );
 }
 
-export function exportCommand(request: ApiRequest, substitute: Substitute, kind: CommandKind): ExportedCommand {
+export function exportCommand(
+  request: ApiRequest,
+  substitute: Substitute,
+  kind: CommandKind,
+): ExportedCommand {
   const assembled = assemble(request, substitute);
   const url = wireUrl(assembled.url);
   const isForm = request.body.type === 'form-data' && sendsBody(request);

@@ -14,4 +14,5 @@ function percentEncode(text: string, keep: RegExp, spaceAsPlus: boolean): string
 export const formUrlEncode = (text: string): string => percentEncode(text, /^[A-Za-z0-9*\-._]$/, true);
 
 /** The URI-component encoding (a space becomes %20), as wget form bodies are written. */
-export const componentEncode = (text: string): string => percentEncode(text, /^[A-Za-z0-9\-_.!~*'()]$/, false);
+export const componentEncode = (text: string): string =>
+  percentEncode(text, /^[A-Za-z0-9\-_.!~*'()]$/, false);

@@ -18,21 +18,29 @@ beforeAll(async () => {
     const later = (ms: number, act: () => void) => setTimeout(act, ms);
     switch (path) {
       case '/missing':
-        return answer.writeHead(404, 'Not Found', { 'content-type': 'application/json' }).end('{"error":"nope"}');
+        return answer
+          .writeHead(404, 'Not Found', { 'content-type': 'application/json' })
+          .end('{"error":"nope"}');
       case '/empty':
         return answer.writeHead(204).end();
       case '/e':
         return answer.writeHead(200, { 'content-type': 'text/plain; charset=latin1' }).end('é');
       case '/one':
-        return answer.writeHead(200, { 'Set-Cookie': ['a=1', 'b=2'], 'X-Multi': ['x', 'y'] }).end('{"a":1.0}');
+        return answer
+          .writeHead(200, { 'Set-Cookie': ['a=1', 'b=2'], 'X-Multi': ['x', 'y'] })
+          .end('{"a":1.0}');
       case '/slow-head':
         return later(3000, () => answer.writeHead(200).end('late'));
       case '/slow-body':
         answer.writeHead(200, { 'content-type': 'text/plain' });
         answer.write('first ');
-        return later(Number(new URLSearchParams(captured.url.split('?')[1]).get('ms') ?? 1200), () => answer.end('last'));
+        return later(Number(new URLSearchParams(captured.url.split('?')[1]).get('ms') ?? 1200), () =>
+          answer.end('last'),
+        );
       default:
-        return answer.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify({ method: captured.method, body: captured.body.toString() }));
+        return answer
+          .writeHead(200, { 'content-type': 'application/json' })
+          .end(JSON.stringify({ method: captured.method, body: captured.body.toString() }));
     }
   });
   fakeHost = await startFakeHost();
@@ -52,7 +60,11 @@ interface Harness {
 }
 
 function harness(draft: ApiRequest, transport: Transport, logs: string[] = []): Harness {
-  const state = { draftRequest: draft as ApiRequest | null, activeEnvironmentId: 'env-1', isExecuting: false };
+  const state = {
+    draftRequest: draft as ApiRequest | null,
+    activeEnvironmentId: 'env-1',
+    isExecuting: false,
+  };
   const tabs = new Map<string, ResponseRecord | null>([[draft.id, null]]);
   let shown: ResponseRecord | null = null;
   let historyWritten: (entry: [string, ResponseRecord]) => void = () => {};
@@ -68,7 +80,9 @@ function harness(draft: ApiRequest, transport: Transport, logs: string[] = []): 
     transport: () => transport,
     runScript: async (script, response, environmentId) => {
       logs.push(`${script}:${response.status}:${environmentId}`);
-      return script === 'quiet' ? [] : [{ level: 'log', message: 'ran', timestamp: '2026-01-01T00:00:00.000Z' }];
+      return script === 'quiet'
+        ? []
+        : [{ level: 'log', message: 'ran', timestamp: '2026-01-01T00:00:00.000Z' }];
     },
     saveResponseLog: async (id, record) => historyWritten([id, record]),
     historyWritten: () => {},
@@ -77,7 +91,8 @@ function harness(draft: ApiRequest, transport: Transport, logs: string[] = []): 
   return { deps, state, tabs, shown: () => shown, history };
 }
 
-const get = (path: string, fields: Partial<ApiRequest> = {}) => makeRequest({ url: `{{base}}${path}`, ...fields });
+const get = (path: string, fields: Partial<ApiRequest> = {}) =>
+  makeRequest({ url: `{{base}}${path}`, ...fields });
 
 describe.each([
   ['browser fetch', browserTransport],
@@ -85,7 +100,8 @@ describe.each([
 ])('through %s', (_name, transport) => {
   const run = async (request: ApiRequest, logs?: string[]) => {
     const h = harness(request, transport, logs);
-    if (transport === hostTransport) (globalThis as { window?: unknown }).window = { __CORVANE_HOST__: fakeHost.host };
+    if (transport === hostTransport)
+      (globalThis as { window?: unknown }).window = { __CORVANE_HOST__: fakeHost.host };
     await execute(h.deps);
     return h;
   };
@@ -96,7 +112,12 @@ describe.each([
     const logs: string[] = [];
     const h = await run(get('/missing', { postScript: 'check' }), logs);
     const record = h.shown()!;
-    expect(record).toMatchObject({ status: 404, statusText: 'Not Found', body: '{\n  "error": "nope"\n}', size: 16 });
+    expect(record).toMatchObject({
+      status: 404,
+      statusText: 'Not Found',
+      body: '{\n  "error": "nope"\n}',
+      size: 16,
+    });
     expect(record.headers['content-type']).toBe('application/json');
     expect(record.logs).toHaveLength(1);
     expect(logs).toEqual(['check:404:env-1']);
@@ -117,19 +138,38 @@ describe.each([
     const record = (await run(get('/one', { postScript: 'quiet' }))).shown()!;
     expect(record.body).toBe('{\n  "a": 1\n}');
     expect(record.logs).toBeUndefined();
-    if (transport === hostTransport) expect(record.headers).toMatchObject({ 'set-cookie': 'b=2', 'x-multi': 'x, y' });
+    if (transport === hostTransport)
+      expect(record.headers).toMatchObject({ 'set-cookie': 'b=2', 'x-multi': 'x, y' });
   });
 
   it('sends the assembled method and body', async () => {
-    const record = (await run(get('/echo', { method: 'POST', body: { type: 'json', content: '{"u": "{{base}}"} // gone' } }))).shown()!;
+    const record = (
+      await run(
+        get('/echo', { method: 'POST', body: { type: 'json', content: '{"u": "{{base}}"} // gone' } }),
+      )
+    ).shown()!;
     expect(JSON.parse(record.body)).toEqual({ method: 'POST', body: `{"u": "${server.url}"} ` });
   });
 
   it('ends a slow head with the time-out record', async () => {
     const h = await run(get('/slow-head', { timeout: 1, postScript: 'never' }), []);
-    expect(h.shown()).toEqual({ status: 0, statusText: 'Timeout', duration: 0, headers: {}, body: 'Request timed out after 1s', size: 0 });
+    expect(h.shown()).toEqual({
+      status: 0,
+      statusText: 'Timeout',
+      duration: 0,
+      headers: {},
+      body: 'Request timed out after 1s',
+      size: 0,
+    });
     expect(await h.history).toEqual(['req-1', h.shown()]);
     if (transport === hostTransport) expect(fakeHost.calls).toContain('fetch_cancel');
+  });
+
+  it('waits out a time-out longer than a timer can hold', async () => {
+    expect((await run(get('/slow-body?ms=100', { timeout: 30 * 24 * 3600 }))).shown()).toMatchObject({
+      status: 200,
+      body: 'first last',
+    });
   });
 
   it('does not cut a slow body after a fast head, and times only the head', async () => {
@@ -140,7 +180,8 @@ describe.each([
 
   it('sends nothing while a send is in flight', async () => {
     const h = harness(get('/slow-body?ms=300'), transport);
-    if (transport === hostTransport) (globalThis as { window?: unknown }).window = { __CORVANE_HOST__: fakeHost.host };
+    if (transport === hostTransport)
+      (globalThis as { window?: unknown }).window = { __CORVANE_HOST__: fakeHost.host };
     const before = server.received.length;
     const first = execute(h.deps);
     await execute(h.deps);
@@ -150,7 +191,8 @@ describe.each([
 
   it('keeps the result in its own tab when the user switched tabs', async () => {
     const h = harness(get('/slow-body?ms=300'), transport);
-    if (transport === hostTransport) (globalThis as { window?: unknown }).window = { __CORVANE_HOST__: fakeHost.host };
+    if (transport === hostTransport)
+      (globalThis as { window?: unknown }).window = { __CORVANE_HOST__: fakeHost.host };
     const other = makeRequest({ id: 'req-2' });
     const sending = execute(h.deps);
     h.tabs.set('req-2', null);
@@ -173,5 +215,9 @@ it('reports a refused connection through the browser as blocked by CORS, through
   const host = harness(request, hostTransport);
   await execute(host.deps);
   delete (globalThis as { window?: unknown }).window;
-  expect(host.shown()).toMatchObject({ status: 0, statusText: 'Network Error', body: expect.stringContaining('ECONNREFUSED') });
+  expect(host.shown()).toMatchObject({
+    status: 0,
+    statusText: 'Network Error',
+    body: expect.stringContaining('ECONNREFUSED'),
+  });
 });

@@ -2,9 +2,15 @@ import type { ApiRequest, ResponseRecord, ScriptLogEntry } from '../workspace/re
 import { assemble, type Substitute } from './assemble';
 import { failureRecord } from './failures';
 import { bodySize, captureHeaders, decodeBody, prettyPrint } from './responseBody';
+import { timerDelay } from './timerDelay';
 import type { Transport } from './transport';
 
-export type RunScript = (script: string, response: ResponseRecord, environmentId: string | null, notify: () => void) => Promise<ScriptLogEntry[]>;
+export type RunScript = (
+  script: string,
+  response: ResponseRecord,
+  environmentId: string | null,
+  notify: () => void,
+) => Promise<ScriptLogEntry[]>;
 
 /** What a send needs from the rest of the program; the explorer wires the real ones. */
 export interface PipelineDeps {
@@ -37,19 +43,34 @@ async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseReco
   const timer =
     request.timeout === null
       ? undefined
-      : setTimeout(() => {
-          timedOut = true;
-          abort.abort();
-        }, request.timeout * 1000);
+      : setTimeout(
+          () => {
+            timedOut = true;
+            abort.abort();
+          },
+          timerDelay(request.timeout * 1000),
+        );
   try {
     const started = performance.now();
-    const response = await deps.transport()(request.url, { method: request.method, headers: request.headers, body: request.body, signal: abort.signal });
+    const response = await deps.transport()(request.url, {
+      method: request.method,
+      headers: request.headers,
+      body: request.body,
+      signal: abort.signal,
+    });
     clearTimeout(timer);
     const duration = Math.round(performance.now() - started);
     const headers = captureHeaders(response.headers);
     const bytes = await response.bytes();
     const text = decodeBody(bytes);
-    return { status: response.status, statusText: response.statusText, duration, headers, body: prettyPrint(text), size: bodySize(bytes, text) };
+    return {
+      status: response.status,
+      statusText: response.statusText,
+      duration,
+      headers,
+      body: prettyPrint(text),
+      size: bodySize(bytes, text),
+    };
   } catch (error) {
     throw new SendFailure(error, timedOut ? request.timeout : null);
   } finally {
@@ -64,7 +85,12 @@ class SendFailure {
   ) {}
 }
 
-async function withScript(draft: ApiRequest, record: ResponseRecord, environmentId: string | null, deps: PipelineDeps): Promise<ResponseRecord> {
+async function withScript(
+  draft: ApiRequest,
+  record: ResponseRecord,
+  environmentId: string | null,
+  deps: PipelineDeps,
+): Promise<ResponseRecord> {
   if (draft.postScript === '') return record;
   const logs = await deps.runScript(draft.postScript, record, environmentId, deps.environmentsWritten);
   if (logs.length === 0) return record;

@@ -7,7 +7,14 @@ import { explorerPipelineDeps } from './explorerWiring';
 import { useGlobalVariables } from './globalVariables';
 import { makeRequest, row } from './testRequests';
 
-const record = (status: number): ResponseRecord => ({ status, statusText: '', duration: 1, headers: {}, body: '', size: 0 });
+const record = (status: number): ResponseRecord => ({
+  status,
+  statusText: '',
+  duration: 1,
+  headers: {},
+  body: '',
+  size: 0,
+});
 
 beforeEach(() => explorerState.getState().reset());
 
@@ -28,8 +35,26 @@ it('attaches a result to the tab of its request and shows it only while that req
 
 it('substitutes with the cached environment and collection and the global variables at send time', () => {
   const client = new QueryClient();
-  client.setQueryData(workspaceKeys.environments, [{ id: 'env', name: 'E', isActive: true, variables: [row('host', 'env.test')], createdAt: '', updatedAt: '' }]);
-  client.setQueryData(workspaceKeys.collections, [{ id: 'col', name: 'C', order: 0, variables: [row('path', 'items'), row('host', 'col.test')], createdAt: '', updatedAt: '' }]);
+  client.setQueryData(workspaceKeys.environments, [
+    {
+      id: 'env',
+      name: 'E',
+      isActive: true,
+      variables: [row('host', 'env.test')],
+      createdAt: '',
+      updatedAt: '',
+    },
+  ]);
+  client.setQueryData(workspaceKeys.collections, [
+    {
+      id: 'col',
+      name: 'C',
+      order: 0,
+      variables: [row('path', 'items'), row('host', 'col.test')],
+      createdAt: '',
+      updatedAt: '',
+    },
+  ]);
   useGlobalVariables.getState().setVariables([row('scheme', 'https')]);
   explorerState.getState().setActiveEnvironment('env');
   const substitute = explorerPipelineDeps(client).substitution(makeRequest({ collectionId: 'col' }));

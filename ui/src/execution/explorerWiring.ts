@@ -21,7 +21,9 @@ export function explorerPipelineDeps(client: QueryClient): PipelineDeps {
     setIsExecuting: (flag) => explorerState.getState().setIsExecuting(flag),
     attachResponse: (requestId, record) =>
       explorerState.setState((state) => ({
-        openTabs: state.openTabs.map((tab) => (tab.requestId === requestId ? { ...tab, response: record } : tab)),
+        openTabs: state.openTabs.map((tab) =>
+          tab.requestId === requestId ? { ...tab, response: record } : tab,
+        ),
         activeResponse: state.draftRequest?.id === requestId ? record : state.activeResponse,
       })),
     substitution: (request) =>
@@ -37,7 +39,8 @@ export function explorerPipelineDeps(client: QueryClient): PipelineDeps {
     transport: chooseTransport,
     runScript: runPostRequestScript,
     saveResponseLog,
-    historyWritten: (requestId) => void client.invalidateQueries({ queryKey: workspaceKeys.responseLogs(requestId) }),
+    historyWritten: (requestId) =>
+      void client.invalidateQueries({ queryKey: workspaceKeys.responseLogs(requestId) }),
     environmentsWritten: () => void client.invalidateQueries({ queryKey: workspaceKeys.environments }),
   };
 }
@@ -57,7 +60,10 @@ export function useSubstitution(): SubstitutionContext {
   const globals = useGlobalVariables((state) => state.variables);
   const collectionId = draft?.collectionId ?? null;
   return useMemo(
-    () => createSubstitution(sourcesFor({ request: { collectionId }, activeEnvironmentId, environments, collections, globals })),
+    () =>
+      createSubstitution(
+        sourcesFor({ request: { collectionId }, activeEnvironmentId, environments, collections, globals }),
+      ),
     [collectionId, activeEnvironmentId, environments, collections, globals],
   );
 }
@@ -69,7 +75,12 @@ export function useActiveEnvironmentRestore(): void {
   const serverActiveId = useWorkspaceStore((state) => state.workspace?.active_environment_id);
   useEffect(() => {
     if (!environments) return;
-    restoreActiveEnvironment({ environments, activeEnvironmentId, serverActiveId, activate: (id) => explorerState.getState().setActiveEnvironment(id) });
+    restoreActiveEnvironment({
+      environments,
+      activeEnvironmentId,
+      serverActiveId,
+      activate: (id) => explorerState.getState().setActiveEnvironment(id),
+    });
   }, [environments, activeEnvironmentId, serverActiveId]);
 }
 
@@ -77,7 +88,11 @@ export function useActiveEnvironmentRestore(): void {
 export function useChooseEnvironment(): (id: string | null) => Promise<void> {
   const { setActiveEnvironment } = useWorkspaceActions();
   return useCallback(
-    (id) => chooseEnvironment(id, { setActiveEnvironmentId: (chosen) => explorerState.getState().setActiveEnvironment(chosen), recordChoice: setActiveEnvironment }),
+    (id) =>
+      chooseEnvironment(id, {
+        setActiveEnvironmentId: (chosen) => explorerState.getState().setActiveEnvironment(chosen),
+        recordChoice: setActiveEnvironment,
+      }),
     [setActiveEnvironment],
   );
 }

@@ -18,7 +18,14 @@ function errorText(error: unknown): string {
   return text ? text : 'Unknown error';
 }
 
-const failure = (statusText: string, body: string): ResponseRecord => ({ status: 0, statusText, duration: 0, headers: {}, body, size: 0 });
+const failure = (statusText: string, body: string): ResponseRecord => ({
+  status: 0,
+  statusText,
+  duration: 0,
+  headers: {},
+  body,
+  size: 0,
+});
 
 /** What the response area shows when no usable response arrived. */
 export function failureRecord(error: unknown, timedOutAfter: number | null): ResponseRecord {

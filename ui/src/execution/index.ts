@@ -1,6 +1,14 @@
 // Request execution's public face: variables, assembly, the send pipeline, scripts and export.
 export { tokenise, type Segment } from './placeholders';
-export { buildVarMap, listVariables, createSubstitution, sourcesFor, activeRows, type SubstitutionContext, type VariableSources } from './variables';
+export {
+  buildVarMap,
+  listVariables,
+  createSubstitution,
+  sourcesFor,
+  activeRows,
+  type SubstitutionContext,
+  type VariableSources,
+} from './variables';
 export { useGlobalVariables, type GlobalVariableStore } from './globalVariables';
 export {
   readGlobalHeaders,
@@ -20,10 +28,28 @@ export { buildUrl, assemble, effectiveTimeout, type AssembledRequest, type Subst
 export { stripJsonComments } from './jsonComments';
 export { execute, type PipelineDeps } from './execute';
 export { CORS_HINT } from './failures';
-export { explorerPipelineDeps, useExecute, useSubstitution, useActiveEnvironmentRestore, useChooseEnvironment } from './explorerWiring';
+export {
+  explorerPipelineDeps,
+  useExecute,
+  useSubstitution,
+  useActiveEnvironmentRestore,
+  useChooseEnvironment,
+} from './explorerWiring';
 export { runPostRequestScript } from './script/runScript';
 export { warmUpScriptRuntime } from './script/workerEngine';
-export { SCRIPT_PLACEHOLDER, API_REFERENCE, SCRIPT_EXAMPLES, type ReferenceEntry, type ScriptExample } from './script/catalogue';
-export { exportCommand, shellQuote, FILE_UPLOAD_NOTE, type CommandKind, type ExportedCommand } from './commandExport';
+export {
+  SCRIPT_PLACEHOLDER,
+  API_REFERENCE,
+  SCRIPT_EXAMPLES,
+  type ReferenceEntry,
+  type ScriptExample,
+} from './script/catalogue';
+export {
+  exportCommand,
+  shellQuote,
+  FILE_UPLOAD_NOTE,
+  type CommandKind,
+  type ExportedCommand,
+} from './commandExport';
 export { parseQuery, commitUrlText, commitParamRows, type UrlAndParams } from './urlParams';
 export { copyToClipboard } from './clipboard';

@@ -33,7 +33,10 @@ export function readRows(key: string): KeyValueRow[] {
   }
   if (!Array.isArray(parsed)) return [];
   return parsed
-    .filter((entry): entry is Record<string, unknown> => typeof entry === 'object' && entry !== null && typeof entry.key === 'string')
+    .filter(
+      (entry): entry is Record<string, unknown> =>
+        typeof entry === 'object' && entry !== null && typeof entry.key === 'string',
+    )
     .map((entry) => ({
       key: entry.key as string,
       value: entry.value === undefined || entry.value === null ? '' : String(entry.value),
@@ -42,7 +45,10 @@ export function readRows(key: string): KeyValueRow[] {
 }
 
 export function writeRows(key: string, rows: readonly KeyValueRow[]): void {
-  writeSetting(key, JSON.stringify(rows.map(({ key: name, value, enabled }) => ({ key: name, value, enabled }))));
+  writeSetting(
+    key,
+    JSON.stringify(rows.map(({ key: name, value, enabled }) => ({ key: name, value, enabled }))),
+  );
 }
 
 export const readGlobalHeaders = (): KeyValueRow[] => readRows(GLOBAL_HEADERS_KEY);
@@ -57,7 +63,8 @@ function readSeconds(key: string, fallback: number, allowNone: boolean): number 
   return Number.isFinite(seconds) && seconds > 0 ? seconds : fallback;
 }
 
-export const readGlobalTimeout = (): number | null => readSeconds(GLOBAL_TIMEOUT_KEY, DEFAULT_TIMEOUT_SECONDS, true);
+export const readGlobalTimeout = (): number | null =>
+  readSeconds(GLOBAL_TIMEOUT_KEY, DEFAULT_TIMEOUT_SECONDS, true);
 
 export function writeGlobalTimeout(seconds: number | null): void {
   writeSetting(GLOBAL_TIMEOUT_KEY, seconds === null ? 'none' : String(seconds));
@@ -65,4 +72,5 @@ export function writeGlobalTimeout(seconds: number | null): void {
 
 /** How long a post-request script may run before it is stopped. */
 export const readScriptTimeLimit = (): number =>
-  readSeconds(SCRIPT_TIME_LIMIT_KEY, DEFAULT_SCRIPT_TIME_LIMIT_SECONDS, false) ?? DEFAULT_SCRIPT_TIME_LIMIT_SECONDS;
+  readSeconds(SCRIPT_TIME_LIMIT_KEY, DEFAULT_SCRIPT_TIME_LIMIT_SECONDS, false) ??
+  DEFAULT_SCRIPT_TIME_LIMIT_SECONDS;

@@ -11,7 +11,14 @@ it('captures headers lower-cased, sorted, repeats joined, last set-cookie kept',
       ['set-cookie', 'b=2'],
     ]),
   ).toEqual({ 'content-type': 'text/plain', 'set-cookie': 'b=2', 'x-b': '1, 2' });
-  expect(Object.keys(captureHeaders([['b', ''], ['a', '']]))).toEqual(['a', 'b']);
+  expect(
+    Object.keys(
+      captureHeaders([
+        ['b', ''],
+        ['a', ''],
+      ]),
+    ),
+  ).toEqual(['a', 'b']);
 });
 
 describe('decoding', () => {

@@ -26,8 +26,14 @@ export async function startTestServer(handler: Handler): Promise<TestServer> {
     incoming.on('data', (part: Buffer) => parts.push(part));
     incoming.on('end', () => {
       const headers: [string, string][] = [];
-      for (let i = 0; i < incoming.rawHeaders.length; i += 2) headers.push([incoming.rawHeaders[i], incoming.rawHeaders[i + 1]]);
-      const captured = { method: incoming.method ?? '', url: incoming.url ?? '', headers, body: Buffer.concat(parts) };
+      for (let i = 0; i < incoming.rawHeaders.length; i += 2)
+        headers.push([incoming.rawHeaders[i], incoming.rawHeaders[i + 1]]);
+      const captured = {
+        method: incoming.method ?? '',
+        url: incoming.url ?? '',
+        headers,
+        body: Buffer.concat(parts),
+      };
       received.push(captured);
       handler(captured, answer, incoming);
     });

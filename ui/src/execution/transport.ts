@@ -35,7 +35,11 @@ export function headerByteString(value: string): string {
 }
 
 const multipartParts = (parts: FormPart[]): MultipartPart[] =>
-  parts.map((part) => (part.kind === 'file' ? { name: part.name, file: part.file, fileName: part.fileName } : { name: part.name, value: part.value }));
+  parts.map((part) =>
+    part.kind === 'file'
+      ? { name: part.name, file: part.file, fileName: part.fileName }
+      : { name: part.name, value: part.value },
+  );
 
 function fetchBody(body: AssembledBody | null): BodyInit | undefined {
   if (body === null) return undefined;
@@ -51,7 +55,12 @@ function fetchBody(body: AssembledBody | null): BodyInit | undefined {
 export const browserTransport: Transport = async (url, { method, headers, body, signal }) => {
   let response: Response;
   try {
-    const init: RequestInit = { method, body: fetchBody(body), signal, headers: headers.map(([name, value]): [string, string] => [name, headerByteString(value)]) };
+    const init: RequestInit = {
+      method,
+      body: fetchBody(body),
+      signal,
+      headers: headers.map(([name, value]): [string, string] => [name, headerByteString(value)]),
+    };
     response = await fetch(url, init);
   } catch (error) {
     if (error instanceof TypeError) throw new BrowserNetworkFailure(error.message);
@@ -68,7 +77,12 @@ export const browserTransport: Transport = async (url, { method, headers, body, 
 export const hostTransport: Transport = async (url, { method, headers, body, signal }) => {
   const host = hostBridge();
   if (host === null) throw new Error('The desktop host is not available');
-  const nativeBody = body === null ? null : body.kind === 'text' ? body : { kind: 'form' as const, parts: multipartParts(body.parts) };
+  const nativeBody =
+    body === null
+      ? null
+      : body.kind === 'text'
+        ? body
+        : { kind: 'form' as const, parts: multipartParts(body.parts) };
   return nativeFetch(host, url, { method, headers, body: nativeBody, signal });
 };
 

@@ -9,8 +9,16 @@ const row = (key: string, value: string, enabled = true): KeyValueRow => ({ key,
 
 describe('precedence', () => {
   it.each([
-    ['environment over collection over global', { environment: [row('base', 'e')], collection: [row('base', 'c')] }, 'e'],
-    ['a disabled environment row falls through', { environment: [row('base', 'e', false)], collection: [row('base', 'c')] }, 'c'],
+    [
+      'environment over collection over global',
+      { environment: [row('base', 'e')], collection: [row('base', 'c')] },
+      'e',
+    ],
+    [
+      'a disabled environment row falls through',
+      { environment: [row('base', 'e', false)], collection: [row('base', 'c')] },
+      'c',
+    ],
     ['global alone', {}, 'g'],
     ['last row of one list wins', { environment: [row('base', '1'), row('base', '2')] }, '2'],
   ])('%s', (_name, sources, expected) => {
@@ -77,7 +85,11 @@ describe('global variables', () => {
     ['missing', null, []],
     ['not JSON', '{oops', []],
     ['an object', '{"key":"a"}', []],
-    ['mixed entries', '[{"key":"a","value":1},{"value":"x"},7,{"key":"b","enabled":false}]', [row('a', '1'), row('b', '', false)]],
+    [
+      'mixed entries',
+      '[{"key":"a","value":1},{"value":"x"},7,{"key":"b","enabled":false}]',
+      [row('a', '1'), row('b', '', false)],
+    ],
   ])('reads %s', (_name, stored, expected) => {
     if (stored !== null) localStorage.setItem(GLOBAL_VARIABLES_KEY, stored);
     expect(readRows(GLOBAL_VARIABLES_KEY)).toEqual(expected);
@@ -88,7 +100,11 @@ describe('global variables', () => {
     store.setVariables([row('url', 'old', false), row('url', 'second')]);
     store.upsert('url', 'new');
     store.upsert('other', 'x');
-    expect(useGlobalVariables.getState().variables).toEqual([row('url', 'new'), row('url', 'second'), row('other', 'x')]);
+    expect(useGlobalVariables.getState().variables).toEqual([
+      row('url', 'new'),
+      row('url', 'second'),
+      row('other', 'x'),
+    ]);
     expect(readRows(GLOBAL_VARIABLES_KEY)).toEqual(useGlobalVariables.getState().variables);
   });
 });

@@ -57,8 +57,15 @@ interface SourceLookup {
 }
 
 /** Picks the three sources for a request from the workspace lists. */
-export function sourcesFor({ request, activeEnvironmentId, environments, collections, globals }: SourceLookup): VariableSources {
-  const environment = activeEnvironmentId === null ? undefined : environments.find((e) => e.id === activeEnvironmentId);
+export function sourcesFor({
+  request,
+  activeEnvironmentId,
+  environments,
+  collections,
+  globals,
+}: SourceLookup): VariableSources {
+  const environment =
+    activeEnvironmentId === null ? undefined : environments.find((e) => e.id === activeEnvironmentId);
   const collectionId = request?.collectionId ?? null;
   const collection = collectionId === null ? undefined : collections.find((c) => c.id === collectionId);
   return { environment: environment?.variables, collection: collection?.variables, globals };

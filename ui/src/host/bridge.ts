@@ -62,10 +62,14 @@ export const isNativeHost = (): boolean => hostBridge() !== null;
 /** Host failures arrive as an Error or as plain text; callers always get an Error with the text. */
 export function asError(reason: unknown): Error {
   if (reason instanceof Error) return reason;
-  return new Error(typeof reason === 'string' ? reason : JSON.stringify(reason) ?? String(reason));
+  return new Error(typeof reason === 'string' ? reason : (JSON.stringify(reason) ?? String(reason)));
 }
 
-export async function invoke<T>(host: CorvaneHost, op: string, args: Record<string, unknown> = {}): Promise<T> {
+export async function invoke<T>(
+  host: CorvaneHost,
+  op: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
   try {
     return (await host.invoke(op, args)) as T;
   } catch (reason) {

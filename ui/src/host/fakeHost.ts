@@ -1,6 +1,12 @@
 // A stand-in for the desktop host in tests (Node only): the same object, operations and byte
 // channel as the real host, with Node's HTTP client doing the network work.
-import { createServer, request as httpRequest, type ClientRequest, type IncomingMessage, type Server } from 'node:http';
+import {
+  createServer,
+  request as httpRequest,
+  type ClientRequest,
+  type IncomingMessage,
+  type Server,
+} from 'node:http';
 import type { AddressInfo } from 'node:net';
 import type { CorvaneHost } from './bridge';
 
@@ -35,7 +41,8 @@ export async function startFakeHost(): Promise<FakeHost> {
   let nextId = 1;
 
   const nextChunk = async (body: PendingBody): Promise<Buffer> => {
-    while (!body.noBody && body.chunks.length === 0 && !body.ended) await new Promise<void>((wake) => (body.wake = wake));
+    while (!body.noBody && body.chunks.length === 0 && !body.ended)
+      await new Promise<void>((wake) => (body.wake = wake));
     const data = body.noBody ? undefined : body.chunks.shift();
     if (data === undefined) return Buffer.from([1]);
     body.response.resume();
@@ -72,22 +79,39 @@ export async function startFakeHost(): Promise<FakeHost> {
       if (!pending) return reject(new Error('Unknown request handle'));
       pending.fail = reject;
       const headers: Record<string, string> = {};
-      for (const [name, value] of pending.config.headers) headers[name] = Buffer.from(value, 'utf8').toString('latin1');
-      const outgoing = httpRequest(pending.config.url, { method: pending.config.method, headers }, (response) => {
-        const bodyId = nextId++;
-        const body: PendingBody = { response, chunks: [], ended: false, noBody: NO_BODY.has(response.statusCode ?? 0) };
-        response.on('data', (chunk: Buffer) => {
-          body.chunks.push(chunk);
-          response.pause();
-          body.wake?.();
-        });
-        response.on('end', () => ((body.ended = true), body.wake?.()));
-        response.on('error', () => ((body.ended = true), body.wake?.()));
-        bodies.set(bodyId, body);
-        const pairs: [string, string][] = [];
-        for (let i = 0; i < response.rawHeaders.length; i += 2) pairs.push([response.rawHeaders[i], response.rawHeaders[i + 1]]);
-        resolve({ status: response.statusCode, statusText: response.statusMessage ?? '', url: pending.config.url, headers: pairs, rid: bodyId });
-      });
+      for (const [name, value] of pending.config.headers)
+        headers[name] = Buffer.from(value, 'utf8').toString('latin1');
+      const outgoing = httpRequest(
+        pending.config.url,
+        { method: pending.config.method, headers },
+        (response) => {
+          const bodyId = nextId++;
+          const body: PendingBody = {
+            response,
+            chunks: [],
+            ended: false,
+            noBody: NO_BODY.has(response.statusCode ?? 0),
+          };
+          response.on('data', (chunk: Buffer) => {
+            body.chunks.push(chunk);
+            response.pause();
+            body.wake?.();
+          });
+          response.on('end', () => ((body.ended = true), body.wake?.()));
+          response.on('error', () => ((body.ended = true), body.wake?.()));
+          bodies.set(bodyId, body);
+          const pairs: [string, string][] = [];
+          for (let i = 0; i < response.rawHeaders.length; i += 2)
+            pairs.push([response.rawHeaders[i], response.rawHeaders[i + 1]]);
+          resolve({
+            status: response.statusCode,
+            statusText: response.statusMessage ?? '',
+            url: pending.config.url,
+            headers: pairs,
+            rid: bodyId,
+          });
+        },
+      );
       outgoing.on('error', (error) => reject(error.message));
       pending.outgoing = outgoing;
       outgoing.end(pending.config.data ? pending.data : undefined);

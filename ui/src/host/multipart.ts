@@ -13,7 +13,10 @@ function randomBoundary(): string {
   return `----CorvaneFormBoundary${Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('')}`;
 }
 
-export async function encodeMultipart(parts: readonly MultipartPart[], boundary = randomBoundary()): Promise<{ bytes: Uint8Array<ArrayBuffer>; contentType: string }> {
+export async function encodeMultipart(
+  parts: readonly MultipartPart[],
+  boundary = randomBoundary(),
+): Promise<{ bytes: Uint8Array<ArrayBuffer>; contentType: string }> {
   const chunks: Uint8Array[] = [];
   for (const part of parts) {
     let head = `--${boundary}\r\nContent-Disposition: form-data; name="${escapeName(part.name)}"`;

@@ -14,7 +14,11 @@ beforeAll(async () => {
       answer.write('partial');
       return; // never ends
     }
-    answer.writeHead(201, 'Made', { 'x-type': String(captured.headers.find(([n]) => n.toLowerCase() === 'content-type')?.[1]) }).end(captured.body);
+    answer
+      .writeHead(201, 'Made', {
+        'x-type': String(captured.headers.find(([n]) => n.toLowerCase() === 'content-type')?.[1]),
+      })
+      .end(captured.body);
   });
   fakeHost = await startFakeHost();
 });
@@ -25,7 +29,11 @@ afterAll(async () => {
 });
 
 it('sends text as UTF-8 bytes and reads the body back through the byte channel', async () => {
-  const response = await nativeFetch(fakeHost.host, `${server.url}/echo`, { method: 'PUT', headers: [['X-Name', 'Zoë']], body: { kind: 'text', text: 'héllo' } });
+  const response = await nativeFetch(fakeHost.host, `${server.url}/echo`, {
+    method: 'PUT',
+    headers: [['X-Name', 'Zoë']],
+    body: { kind: 'text', text: 'héllo' },
+  });
   expect(response).toMatchObject({ status: 201, statusText: 'Made' });
   expect(new TextDecoder().decode(await response.bytes())).toBe('héllo');
   const sent = server.received.at(-1)!;
@@ -37,7 +45,13 @@ it('encodes a form as multipart with a generated boundary unless a content type 
   const response = await nativeFetch(fakeHost.host, `${server.url}/echo`, {
     method: 'POST',
     headers: [],
-    body: { kind: 'form', parts: [{ name: 'k', value: 'v' }, { name: 'f', file, fileName: file.name }] },
+    body: {
+      kind: 'form',
+      parts: [
+        { name: 'k', value: 'v' },
+        { name: 'f', file, fileName: file.name },
+      ],
+    },
   });
   const type = response.headers.find(([n]) => n === 'x-type')![1];
   const boundary = /boundary=(.+)$/.exec(type)![1];
@@ -53,13 +67,25 @@ it('fails at once with "Request cancelled" for a signal that already fired', asy
   const calls = fakeHost.calls.length;
   const abort = new AbortController();
   abort.abort();
-  await expect(nativeFetch(fakeHost.host, `${server.url}/echo`, { method: 'GET', headers: [], body: null, signal: abort.signal })).rejects.toThrow(CANCELLED);
+  await expect(
+    nativeFetch(fakeHost.host, `${server.url}/echo`, {
+      method: 'GET',
+      headers: [],
+      body: null,
+      signal: abort.signal,
+    }),
+  ).rejects.toThrow(CANCELLED);
   expect(fakeHost.calls.length).toBe(calls);
 });
 
 it('cancels the body read with "Request cancelled" and fetch_cancel_body', async () => {
   const abort = new AbortController();
-  const response = await nativeFetch(fakeHost.host, `${server.url}/stream`, { method: 'GET', headers: [], body: null, signal: abort.signal });
+  const response = await nativeFetch(fakeHost.host, `${server.url}/stream`, {
+    method: 'GET',
+    headers: [],
+    body: null,
+    signal: abort.signal,
+  });
   const reading = response.bytes();
   setTimeout(() => abort.abort(), 50);
   await expect(reading).rejects.toThrow(CANCELLED);
@@ -69,5 +95,7 @@ it('cancels the body read with "Request cancelled" and fetch_cancel_body', async
 
 it('turns a plain-text refusal of the host into an Error with that text', async () => {
   const refusing = { ...fakeHost.host, invoke: () => Promise.reject('Operation fetch_send is not allowed') };
-  await expect(nativeFetch(refusing, `${server.url}/echo`, { method: 'GET', headers: [], body: null })).rejects.toThrow('Operation fetch_send is not allowed');
+  await expect(
+    nativeFetch(refusing, `${server.url}/echo`, { method: 'GET', headers: [], body: null }),
+  ).rejects.toThrow('Operation fetch_send is not allowed');
 });

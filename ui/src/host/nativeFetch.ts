@@ -39,19 +39,27 @@ async function channel(host: CorvaneHost, path: string, init?: RequestInit): Pro
   } catch (reason) {
     throw asError(reason);
   }
-  if (!answer.ok) throw new Error((await answer.text()) || `Host byte channel failed with status ${answer.status}`);
+  if (!answer.ok)
+    throw new Error((await answer.text()) || `Host byte channel failed with status ${answer.status}`);
   return answer.arrayBuffer();
 }
 
-async function serialise(init: NativeFetchInit): Promise<{ headers: [string, string][]; data: Uint8Array<ArrayBuffer> | null }> {
+async function serialise(
+  init: NativeFetchInit,
+): Promise<{ headers: [string, string][]; data: Uint8Array<ArrayBuffer> | null }> {
   if (init.body === null) return { headers: init.headers, data: null };
-  if (init.body.kind === 'text') return { headers: init.headers, data: new TextEncoder().encode(init.body.text) };
+  if (init.body.kind === 'text')
+    return { headers: init.headers, data: new TextEncoder().encode(init.body.text) };
   const { bytes, contentType } = await encodeMultipart(init.body.parts);
   const hasType = init.headers.some(([name]) => name.toLowerCase() === 'content-type');
   return { headers: hasType ? init.headers : [...init.headers, ['Content-Type', contentType]], data: bytes };
 }
 
-function readBody(host: CorvaneHost, rid: number, signal: AbortSignal | undefined): () => Promise<Uint8Array> {
+function readBody(
+  host: CorvaneHost,
+  rid: number,
+  signal: AbortSignal | undefined,
+): () => Promise<Uint8Array> {
   let started = false;
   return async () => {
     if (started) throw new Error('The body has already been read');
@@ -69,7 +77,9 @@ function readBody(host: CorvaneHost, rid: number, signal: AbortSignal | undefine
     try {
       const chunks: Uint8Array[] = [];
       for (;;) {
-        const chunk = new Uint8Array(await Promise.race([channel(host, `fetch_read_body?rid=${rid}`), aborted]));
+        const chunk = new Uint8Array(
+          await Promise.race([channel(host, `fetch_read_body?rid=${rid}`), aborted]),
+        );
         if (chunk.length === 0) throw new Error('Host sent an empty body chunk');
         if (chunk[chunk.length - 1] === END_OF_BODY) return concat(chunks);
         chunks.push(chunk.subarray(0, chunk.length - 1));
@@ -82,13 +92,22 @@ function readBody(host: CorvaneHost, rid: number, signal: AbortSignal | undefine
 }
 
 /** An HTTP request made by the desktop host, outside the browser's cross-origin rules. */
-export async function nativeFetch(host: CorvaneHost, url: string, init: NativeFetchInit): Promise<NativeResponse> {
+export async function nativeFetch(
+  host: CorvaneHost,
+  url: string,
+  init: NativeFetchInit,
+): Promise<NativeResponse> {
   const { signal } = init;
   if (signal?.aborted) throw new Error(CANCELLED);
   const { headers, data } = await serialise(init);
   const clientConfig = JSON.stringify({ method: init.method, url, headers, data: data !== null });
   const created = JSON.parse(
-    new TextDecoder().decode(await channel(host, `fetch?clientConfig=${encodeURIComponent(clientConfig)}`, { method: 'POST', body: data ?? undefined })),
+    new TextDecoder().decode(
+      await channel(host, `fetch?clientConfig=${encodeURIComponent(clientConfig)}`, {
+        method: 'POST',
+        body: data ?? undefined,
+      }),
+    ),
   ) as { rid: number };
   const cancel = () => void invoke(host, 'fetch_cancel', { rid: created.rid }).catch(() => {});
   if (signal?.aborted) cancel();

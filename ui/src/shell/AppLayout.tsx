@@ -16,7 +16,15 @@ import { useThemeStore } from './themeMode';
 /** The frame of every signed-in screen: a header bar over a content area that scrolls alone. */
 export function AppLayout() {
   return (
-    <Box sx={{ height: '100dvh', display: 'flex', flexDirection: 'column', overflow: 'hidden' }}>
+    <Box
+      sx={{
+        height: '100vh',
+        '@supports (height: 100dvh)': { height: '100dvh' },
+        display: 'flex',
+        flexDirection: 'column',
+        overflow: 'hidden',
+      }}
+    >
       <HeaderBar />
       <Box component="main" sx={{ flex: 1, minHeight: 0, overflow: 'auto' }}>
         <Outlet />

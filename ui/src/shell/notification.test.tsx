@@ -31,6 +31,18 @@ describe('notification', () => {
     expect(useNotificationStore.getState().open).toBe(false);
   });
 
+  it('gives a new message its full time while another is open', () => {
+    vi.useFakeTimers();
+    render(<NotificationBar />);
+    act(() => show('First'));
+    act(() => vi.advanceTimersByTime(5_000));
+    act(() => show('Second'));
+    act(() => vi.advanceTimersByTime(5_999));
+    expect(useNotificationStore.getState()).toMatchObject({ open: true, message: 'Second' });
+    act(() => vi.advanceTimersByTime(1));
+    expect(useNotificationStore.getState().open).toBe(false);
+  });
+
   it('runs the action and closes', () => {
     const onClick = vi.fn();
     render(<NotificationBar />);

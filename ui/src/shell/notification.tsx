@@ -17,6 +17,8 @@ interface NotificationState {
   message: string;
   severity: Severity;
   action?: NotificationAction;
+  /** Counts `show` calls, so a new message gets its full time even while one is open. */
+  serial: number;
 }
 
 export const PLAIN_DURATION_MS = 6_000;
@@ -26,10 +28,17 @@ export const useNotificationStore = create<NotificationState>(() => ({
   open: false,
   message: '',
   severity: 'info',
+  serial: 0,
 }));
 
 export function show(message: string, severity: Severity = 'info', action?: NotificationAction): void {
-  useNotificationStore.setState({ open: true, message, severity, action });
+  useNotificationStore.setState((state) => ({
+    open: true,
+    message,
+    severity,
+    action,
+    serial: state.serial + 1,
+  }));
 }
 
 export function close(): void {
@@ -38,9 +47,10 @@ export function close(): void {
 
 export function NotificationBar() {
   const { t } = useTranslation();
-  const { open, message, severity, action } = useNotificationStore();
+  const { open, message, severity, action, serial } = useNotificationStore();
   return (
     <Snackbar
+      key={serial}
       open={open}
       anchorOrigin={{ vertical: 'bottom', horizontal: 'center' }}
       autoHideDuration={action ? ACTION_DURATION_MS : PLAIN_DURATION_MS}

@@ -26,7 +26,7 @@ export function buildTheme(mode: ThemeMode, direction: 'ltr' | 'rtl', language: 
       },
       typography: { fontFamily: 'Roboto, "Helvetica Neue", Arial, sans-serif' },
       components: {
-        MuiInputBase: { defaultProps: { inputProps: noAutoCorrection } },
+        MuiInputBase: { defaultProps: { slotProps: { input: noAutoCorrection } } },
         MuiCssBaseline: {
           styleOverrides: {
             'html, body, #root': { height: '100%', overflow: 'hidden', overscrollBehavior: 'none' },

@@ -1,6 +1,11 @@
 /** Texts of the Scripts tab: the empty-editor placeholder, the API reference and the examples. */
 
-export const SCRIPT_PLACEHOLDER = ['// Post-request script — runs after every response', '', 'const data = response.json;', 'env.set("token", data.token);'].join('\n');
+export const SCRIPT_PLACEHOLDER = [
+  '// Post-request script — runs after every response',
+  '',
+  'const data = response.json;',
+  'env.set("token", data.token);',
+].join('\n');
 
 export interface ReferenceEntry {
   name: string;
@@ -25,11 +30,34 @@ export interface ScriptExample {
 }
 
 export const SCRIPT_EXAMPLES: readonly ScriptExample[] = [
-  { title: 'Save auth token', code: ['const data = response.json;', 'if (data.token) {', '  env.set("authToken", data.token);', '}'].join('\n') },
-  { title: 'Save nested field', code: ['const data = response.json;', 'env.set("userId", String(data.user.id));', 'env.set("userEmail", data.user.email);'].join('\n') },
+  {
+    title: 'Save auth token',
+    code: [
+      'const data = response.json;',
+      'if (data.token) {',
+      '  env.set("authToken", data.token);',
+      '}',
+    ].join('\n'),
+  },
+  {
+    title: 'Save nested field',
+    code: [
+      'const data = response.json;',
+      'env.set("userId", String(data.user.id));',
+      'env.set("userEmail", data.user.email);',
+    ].join('\n'),
+  },
   {
     title: 'Set var only on 200',
-    code: ['if (response.status === 200) {', '  const data = response.json;', '  env.set("accessToken", data.access_token);', '}'].join('\n'),
+    code: [
+      'if (response.status === 200) {',
+      '  const data = response.json;',
+      '  env.set("accessToken", data.access_token);',
+      '}',
+    ].join('\n'),
   },
-  { title: 'Log response', code: ['console.log("Status:", response.status);', 'console.log("Body:", response.json);'].join('\n') },
+  {
+    title: 'Log response',
+    code: ['console.log("Status:", response.status);', 'console.log("Body:", response.json);'].join('\n'),
+  },
 ];

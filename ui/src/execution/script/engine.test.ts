@@ -9,24 +9,39 @@ beforeAll(async () => {
 });
 
 const data: ScriptData = {
-  response: { status: 200, statusText: 'OK', body: '{\n  "token": "abc",\n  "n": 1\n}', headers: { 'content-type': 'application/json' }, duration: 12 },
-  environment: { name: 'Dev', values: [['base', 'http://x'], ['empty', '']] },
+  response: {
+    status: 200,
+    statusText: 'OK',
+    body: '{\n  "token": "abc",\n  "n": 1\n}',
+    headers: { 'content-type': 'application/json' },
+    duration: 12,
+  },
+  environment: {
+    name: 'Dev',
+    values: [
+      ['base', 'http://x'],
+      ['empty', ''],
+    ],
+  },
 };
 
-const run = (script: string, overrides: Partial<ScriptData> = {}, timeLimitMs = 2000, memoryLimitBytes = DEFAULT_MEMORY_LIMIT_BYTES) =>
-  runInQuickJS(quickjs, { script, data: { ...data, ...overrides }, timeLimitMs, memoryLimitBytes });
+const run = (
+  script: string,
+  overrides: Partial<ScriptData> = {},
+  timeLimitMs = 2000,
+  memoryLimitBytes = DEFAULT_MEMORY_LIMIT_BYTES,
+) => runInQuickJS(quickjs, { script, data: { ...data, ...overrides }, timeLimitMs, memoryLimitBytes });
 
-const messages = (script: string, overrides?: Partial<ScriptData>) => run(script, overrides).entries.map((e) => `${e.level}:${e.message}`);
+const messages = (script: string, overrides?: Partial<ScriptData>) =>
+  run(script, overrides).entries.map((e) => `${e.level}:${e.message}`);
 
 describe('console and response', () => {
   it('formats arguments: text as is, values as compact JSON, none for undefined, default text for cycles', () => {
-    expect(messages('const o = {a: 1}; o.self = o; console.log("s", 1, {a: [1, "é"]}, undefined, () => 1, null); console.warn(o); console.debug("d"); console.info("i"); console.error("e")')).toEqual([
-      'log:s 1 {"a":[1,"é"]}   null',
-      'warn:[object Object]',
-      'log:d',
-      'info:i',
-      'error:e',
-    ]);
+    expect(
+      messages(
+        'const o = {a: 1}; o.self = o; console.log("s", 1, {a: [1, "é"]}, undefined, () => 1, null); console.warn(o); console.debug("d"); console.info("i"); console.error("e")',
+      ),
+    ).toEqual(['log:s 1 {"a":[1,"é"]}   null', 'warn:[object Object]', 'log:d', 'info:i', 'error:e']);
   });
 
   it('gives the eight parameters', () => {
@@ -38,9 +53,12 @@ describe('console and response', () => {
   });
 
   it('gives json null for a body that is not JSON and a copy of the headers', () => {
-    const out = run('response.headers.x = "1"; console.log(response.json, pm.response.headers.get("Content-Type"), pm.response.headers.has("X"))', {
-      response: { ...data.response, body: '<html>' },
-    });
+    const out = run(
+      'response.headers.x = "1"; console.log(response.json, pm.response.headers.get("Content-Type"), pm.response.headers.has("X"))',
+      {
+        response: { ...data.response, body: '<html>' },
+      },
+    );
     expect(out.entries.map((e) => e.message)).toEqual(['null application/json false']);
   });
 
@@ -51,7 +69,9 @@ describe('console and response', () => {
 
 describe('variables', () => {
   it('reads pending writes first, converts to text and reports writes in first-made order', () => {
-    const out = run('env.set("token", 42); env.set("a", 1); env.set("token", 43); console.log(env.get("token"), typeof env.get("token"), env.get("base"), env.get("none"))');
+    const out = run(
+      'env.set("token", 42); env.set("a", 1); env.set("token", 43); console.log(env.get("token"), typeof env.get("token"), env.get("base"), env.get("none"))',
+    );
     expect(out.entries.map((e) => e.message)).toEqual(['43 string http://x ']);
     expect(out.writes).toEqual([
       ['token', '43'],
@@ -60,14 +80,23 @@ describe('variables', () => {
   });
 
   it('unset empties, has answers by pending write then snapshot', () => {
-    const out = run('pm.environment.unset("base"); console.log(pm.environment.has("base"), pm.environment.has("empty"), pm.globals.has("nope"), pm.environment.name, pm.variables.replaceIn("{{x}}"))');
+    const out = run(
+      'pm.environment.unset("base"); console.log(pm.environment.has("base"), pm.environment.has("empty"), pm.globals.has("nope"), pm.environment.name, pm.variables.replaceIn("{{x}}"))',
+    );
     expect(out.entries[0].message).toBe('false true false Dev {{x}}');
     expect(out.writes).toEqual([['base', '']]);
   });
 
   it('routes globals, collection variables and postman calls to the same view', () => {
-    const out = run('pm.globals.set("g", 1); pm.collectionVariables.set("c", 2); postman.setGlobalVariable("p", 3); postman.clearEnvironmentVariable("base"); console.log(postman.getEnvironmentVariable("g"))');
-    expect(out.writes).toEqual([['g', '1'], ['c', '2'], ['p', '3'], ['base', '']]);
+    const out = run(
+      'pm.globals.set("g", 1); pm.collectionVariables.set("c", 2); postman.setGlobalVariable("p", 3); postman.clearEnvironmentVariable("base"); console.log(postman.getEnvironmentVariable("g"))',
+    );
+    expect(out.writes).toEqual([
+      ['g', '1'],
+      ['c', '2'],
+      ['p', '3'],
+      ['base', ''],
+    ]);
     expect(out.entries[0].message).toBe('1');
   });
 });
@@ -75,10 +104,18 @@ describe('variables', () => {
 describe('failures', () => {
   it.each([
     ['a syntax error runs nothing', 'console.log("ran"); let = ;', /^error:/],
-    ['a throw keeps earlier entries', 'console.log("before"); env.set("a", 1); throw new Error("boom")', 'error:boom'],
+    [
+      'a throw keeps earlier entries',
+      'console.log("before"); env.set("a", 1); throw new Error("boom")',
+      'error:boom',
+    ],
     ['a thrown string is its own message', 'throw "plain"', 'error:plain'],
     ['a rejected promise', 'return Promise.reject(new Error("async boom"))', 'error:async boom'],
-    ['an expect outside a test stops the script', 'pm.expect(1).to.equal(2); console.log("not reached")', 'error:expected 1 to equal 2'],
+    [
+      'an expect outside a test stops the script',
+      'pm.expect(1).to.equal(2); console.log("not reached")',
+      'error:expected 1 to equal 2',
+    ],
     ['sendRequest', 'pm.sendRequest("x")', 'error:pm.sendRequest is not supported in Corvane scripts'],
     ['json() of a non-JSON body', 'pm.response.json()', 'error:response body is not valid JSON'],
   ])('%s', (_name, script, last) => {
@@ -99,7 +136,10 @@ describe('failures', () => {
 
   it('stops an endless loop at the time limit with one error entry, keeping earlier lines', () => {
     const out = run('console.log("start"); env.set("a", 1); while (true) {}', {}, 300);
-    expect(out.entries.map((e) => `${e.level}:${e.message}`)).toEqual(['log:start', `error:${timeLimitMessage(300)}`]);
+    expect(out.entries.map((e) => `${e.level}:${e.message}`)).toEqual([
+      'log:start',
+      `error:${timeLimitMessage(300)}`,
+    ]);
     expect(out.writes).toBeNull();
   });
 
@@ -122,8 +162,16 @@ describe('failures', () => {
 describe('tests and assertions', () => {
   it('reports pm.test results at once and plain tests entries after the script', () => {
     expect(
-      messages('tests["plain ok"] = 1; tests["plain bad"] = false; pm.test("good", () => {}); pm.test("bad", () => pm.expect(1).to.not.equal(1)); console.log(tests.good, tests.bad)'),
-    ).toEqual(['log:✓ good', 'error:✗ bad | not: expected 1 to equal 1', 'log:true false', 'log:✓ plain ok', 'error:✗ plain bad']);
+      messages(
+        'tests["plain ok"] = 1; tests["plain bad"] = false; pm.test("good", () => {}); pm.test("bad", () => pm.expect(1).to.not.equal(1)); console.log(tests.good, tests.bad)',
+      ),
+    ).toEqual([
+      'log:✓ good',
+      'error:✗ bad | not: expected 1 to equal 1',
+      'log:true false',
+      'log:✓ plain ok',
+      'error:✗ plain bad',
+    ]);
   });
 
   it('does not report tests when the script fails', () => {

@@ -4,7 +4,13 @@ import { PRELUDE } from './prelude';
 
 /** What the script sees, as plain data: the sandbox gets a JSON copy of it. */
 export interface ScriptData {
-  response: { status: number; statusText: string; body: string; headers: Record<string, string>; duration: number };
+  response: {
+    status: number;
+    statusText: string;
+    body: string;
+    headers: Record<string, string>;
+    duration: number;
+  };
   environment: { name: string; values: [string, string][] };
 }
 
@@ -28,14 +34,20 @@ const STACK_LIMIT_BYTES = 512 * 1024;
 // Time the report itself may take once a runaway script has been stopped.
 const REPORT_GRACE_MS = 1000;
 
-const stamp = (level: ScriptLogEntry['level'], message: string): ScriptLogEntry => ({ level, message, timestamp: new Date().toISOString() });
+const stamp = (level: ScriptLogEntry['level'], message: string): ScriptLogEntry => ({
+  level,
+  message,
+  timestamp: new Date().toISOString(),
+});
 
-export const timeLimitMessage = (limitMs: number): string => `Script stopped: it ran longer than the ${limitMs / 1000}s limit`;
+export const timeLimitMessage = (limitMs: number): string =>
+  `Script stopped: it ran longer than the ${limitMs / 1000}s limit`;
 
 function errorMessage(context: QuickJSContext, handle: QuickJSHandle): string {
   const dumped: unknown = context.dump(handle);
   handle.dispose();
-  if (dumped && typeof dumped === 'object' && 'message' in dumped) return String((dumped as { message: unknown }).message);
+  if (dumped && typeof dumped === 'object' && 'message' in dumped)
+    return String((dumped as { message: unknown }).message);
   return String(dumped);
 }
 
@@ -94,7 +106,13 @@ export function runInQuickJS(quickjs: QuickJSWASMModule, input: EngineInput): En
     const report = JSON.parse(context.getString(context.unwrapResult(collected))) as Report;
     return finalise(report, stopped);
   } catch (error) {
-    const message = stopped ?? (timedOut ? timeLimitMessage(input.timeLimitMs) : error instanceof Error ? error.message : String(error));
+    const message =
+      stopped ??
+      (timedOut
+        ? timeLimitMessage(input.timeLimitMs)
+        : error instanceof Error
+          ? error.message
+          : String(error));
     return { entries: [stamp('error', message)], writes: null, failure: message };
   }
   // The runtime is not freed: one stopped mid-run (time, memory or stack limit) may still hold
@@ -103,7 +121,8 @@ export function runInQuickJS(quickjs: QuickJSWASMModule, input: EngineInput): En
 }
 
 function finalise(report: Report, stopped: string | null): EngineOutput {
-  if (stopped !== null) return { entries: [...report.entries, stamp('error', stopped)], writes: null, failure: stopped };
+  if (stopped !== null)
+    return { entries: [...report.entries, stamp('error', stopped)], writes: null, failure: stopped };
   if (report.failed !== null) return { entries: report.entries, writes: null, failure: report.failed };
   if (!report.done) {
     const message = 'The script returned a promise that never settled';

@@ -4,7 +4,14 @@ import type { Environment, ResponseRecord } from '../../workspace/records';
 import { runInQuickJS } from './engine';
 import { applyWrites, createScriptRunner } from './runScript';
 
-const response: ResponseRecord = { status: 200, statusText: 'OK', duration: 5, headers: { 'content-type': 'application/json' }, body: '{\n  "token": "t1"\n}', size: 15 };
+const response: ResponseRecord = {
+  status: 200,
+  statusText: 'OK',
+  duration: 5,
+  headers: { 'content-type': 'application/json' },
+  body: '{\n  "token": "t1"\n}',
+  size: 15,
+};
 
 const environment = (variables: Environment['variables']): Environment => ({
   id: 'env-1',
@@ -17,8 +24,14 @@ const environment = (variables: Environment['variables']): Environment => ({
 
 function runner(stored: Environment[]) {
   const saved: Environment[] = [];
-  const engine = vi.fn(async (input: Parameters<typeof runInQuickJS>[1]) => runInQuickJS(await getQuickJS(), input));
-  const run = createScriptRunner({ getEnvironments: async () => stored, saveEnvironment: async (e) => void saved.push(e), engine });
+  const engine = vi.fn(async (input: Parameters<typeof runInQuickJS>[1]) =>
+    runInQuickJS(await getQuickJS(), input),
+  );
+  const run = createScriptRunner({
+    getEnvironments: async () => stored,
+    saveEnvironment: async (e) => void saved.push(e),
+    engine,
+  });
   return { run, saved, engine };
 }
 
@@ -30,9 +43,19 @@ describe('running a post-request script', () => {
   });
 
   it('writes into the active environment: existing rows keep their flag, new rows are enabled, then notifies', async () => {
-    const { run, saved } = runner([environment([{ key: 'token', value: 'old', enabled: false }, { key: 'token', value: 'second', enabled: true }])]);
+    const { run, saved } = runner([
+      environment([
+        { key: 'token', value: 'old', enabled: false },
+        { key: 'token', value: 'second', enabled: true },
+      ]),
+    ]);
     const notify = vi.fn();
-    const entries = await run('env.set("token", response.json.token); env.set("count", 42); console.log(env.get("count"))', response, 'env-1', notify);
+    const entries = await run(
+      'env.set("token", response.json.token); env.set("count", 42); console.log(env.get("count"))',
+      response,
+      'env-1',
+      notify,
+    );
     expect(entries.map((e) => e.message)).toEqual(['42']);
     expect(saved).toHaveLength(1);
     expect(saved[0].variables).toEqual([
@@ -44,8 +67,19 @@ describe('running a post-request script', () => {
   });
 
   it('sees the enabled rows of the active environment, the last of a repeated key', async () => {
-    const { run } = runner([environment([{ key: 'a', value: '1', enabled: true }, { key: 'a', value: '2', enabled: true }, { key: 'b', value: 'x', enabled: false }])]);
-    const entries = await run('console.log(env.get("a"), pm.environment.has("b"), pm.environment.name)', response, 'env-1', () => {});
+    const { run } = runner([
+      environment([
+        { key: 'a', value: '1', enabled: true },
+        { key: 'a', value: '2', enabled: true },
+        { key: 'b', value: 'x', enabled: false },
+      ]),
+    ]);
+    const entries = await run(
+      'console.log(env.get("a"), pm.environment.has("b"), pm.environment.name)',
+      response,
+      'env-1',
+      () => {},
+    );
     expect(entries[0].message).toBe('2 false Dev');
   });
 
@@ -79,5 +113,7 @@ describe('running a post-request script', () => {
 });
 
 it('empties a variable on unset without removing its row', () => {
-  expect(applyWrites(environment([{ key: 'a', value: '1', enabled: true }]), [['a', '']]).variables).toEqual([{ key: 'a', value: '', enabled: true }]);
+  expect(applyWrites(environment([{ key: 'a', value: '1', enabled: true }]), [['a', '']]).variables).toEqual([
+    { key: 'a', value: '', enabled: true },
+  ]);
 });

@@ -33,15 +33,28 @@ export function applyWrites(environment: Environment, writes: readonly [string, 
 
 function echo(entries: readonly ScriptLogEntry[]): void {
   for (const entry of entries) {
-    const log = entry.level === 'error' ? console.error : entry.level === 'warn' ? console.warn : entry.level === 'info' ? console.info : console.log;
+    const log =
+      entry.level === 'error'
+        ? console.error
+        : entry.level === 'warn'
+          ? console.warn
+          : entry.level === 'info'
+            ? console.info
+            : console.log;
     log('[Script]', entry.message);
   }
 }
 
 export function createScriptRunner(deps: ScriptRunnerDeps): RunScript {
-  return async (script: string, response: ResponseRecord, environmentId: string | null, notify: () => void) => {
+  return async (
+    script: string,
+    response: ResponseRecord,
+    environmentId: string | null,
+    notify: () => void,
+  ) => {
     if (script.trim() === '') return [];
-    const active = environmentId === null ? undefined : (await deps.getEnvironments()).find((e) => e.id === environmentId);
+    const active =
+      environmentId === null ? undefined : (await deps.getEnvironments()).find((e) => e.id === environmentId);
     const { status, statusText, body, headers, duration } = response;
     const output = await deps.engine({
       script,
@@ -61,4 +74,8 @@ export function createScriptRunner(deps: ScriptRunnerDeps): RunScript {
 }
 
 /** The runner the explorer uses: the local store and a worker per script. */
-export const runPostRequestScript: RunScript = createScriptRunner({ getEnvironments, saveEnvironment, engine: runInWorker });
+export const runPostRequestScript: RunScript = createScriptRunner({
+  getEnvironments,
+  saveEnvironment,
+  engine: runInWorker,
+});

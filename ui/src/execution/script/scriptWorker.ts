@@ -14,7 +14,11 @@ self.onmessage = async (event: MessageEvent<EngineInput>) => {
     output = runInQuickJS(await engine, event.data);
   } catch (error) {
     const message = `The script runtime failed to start: ${error instanceof Error ? error.message : String(error)}`;
-    output = { entries: [{ level: 'error', message, timestamp: new Date().toISOString() }], writes: null, failure: message };
+    output = {
+      entries: [{ level: 'error', message, timestamp: new Date().toISOString() }],
+      writes: null,
+      failure: message,
+    };
   }
   self.postMessage(output);
 };

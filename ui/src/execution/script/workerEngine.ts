@@ -1,5 +1,6 @@
 import type { EngineInput, EngineOutput } from './engine';
 import { timeLimitMessage } from './engine';
+import { timerDelay } from '../timerDelay';
 
 // The engine stops a runaway script itself; this covers work it cannot interrupt (a single huge
 // built-in call) and start-up, after which the worker is simply terminated.
@@ -32,7 +33,10 @@ export function runInWorker(input: EngineInput): Promise<EngineOutput> {
       warmUpScriptRuntime();
       resolve(output);
     };
-    const hardStop = setTimeout(() => finish(failed(timeLimitMessage(input.timeLimitMs))), input.timeLimitMs + HARD_STOP_GRACE_MS);
+    const hardStop = setTimeout(
+      () => finish(failed(timeLimitMessage(input.timeLimitMs))),
+      timerDelay(input.timeLimitMs + HARD_STOP_GRACE_MS),
+    );
     worker.onmessage = (event: MessageEvent<EngineOutput>) => finish(event.data);
     worker.onerror = (event) => {
       event.preventDefault();
