@@ -159,6 +159,12 @@ TEST(MockModel, BuiltinExamplesAreReadOnlyAndAnswered) {
     MockDirectory directory;
     directory.publish("g", examples);
     EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g/users/1"))->result_int(), 200);
+
+    // An endpoint of the user's on the same method and path wins over the example.
+    auto mine = examples;
+    mine.push_back(json::object{{"guid", "u1"}, {"endpoint", "users/1"}, {"body", "mine"}});
+    directory.publish("g", mine);
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g/users/1"))->body(), "mine");
     EXPECT_EQ(mock_url("http://host:8080/", "g"), "http://host:8080/m/g");
 }
 

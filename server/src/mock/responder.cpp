@@ -69,16 +69,21 @@ http::Response preflight(const http::Request& request) {
 }  // namespace
 
 MatchTable::MatchTable(const json::array& items) {
-    for (const auto& item : items) {
-        if (!item.is_object()) continue;
-        const auto endpoint = with_defaults(item.get_object());
-        if (!endpoint.at("enabled").is_bool() || !endpoint.at("enabled").get_bool()) continue;
-        const auto* path = endpoint.if_contains("endpoint");
-        if (!path || !path->is_string() || !endpoint.at("method").is_string()) continue;
-        std::string method{endpoint.at("method").get_string()};
-        for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        entries_.try_emplace(key_of(method, normalized_path(path->get_string())),
-                             compile(endpoint));
+    // The user's own endpoints come before the built-in examples, so one of theirs on the same
+    // method and path is the one answered.
+    for (const bool builtin : {false, true}) {
+        for (const auto& item : items) {
+            if (!item.is_object()) continue;
+            const auto endpoint = with_defaults(item.get_object());
+            const auto& readonly = endpoint.at("readonly");
+            if ((readonly.is_bool() && readonly.get_bool()) != builtin) continue;
+            if (!endpoint.at("enabled").is_bool() || !endpoint.at("enabled").get_bool()) continue;
+            const auto* path = endpoint.if_contains("endpoint");
+            if (!path || !path->is_string() || !endpoint.at("method").is_string()) continue;
+            std::string method{endpoint.at("method").get_string()};
+            for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            entries_.try_emplace(key_of(method, normalized_path(path->get_string())), compile(endpoint));
+        }
     }
 }
 
