@@ -81,6 +81,20 @@ const char* test_script = R"JS(
     result.forbiddenOperation = await refusal(() => host.invoke('open_path', { path: '/etc' }));
     result.forbiddenOpenUrl = await refusal(() => host.invoke('open_url', { url: 'file:///etc/passwd' }));
     result.forbiddenFetch = await refusal(() => nativeGet(host, 'file:///etc/passwd'));
+    // The link handler: target "_blank" goes to the system's browser; with Alt held the page keeps it.
+    const link = document.createElement('a');
+    link.href = 'https://example.com/docs';
+    link.target = '_blank';
+    document.body.appendChild(link);
+    const seen = [];
+    window.addEventListener('click', (event) => {
+      if (event.target !== link) return;
+      seen.push(event.defaultPrevented);
+      event.preventDefault();
+    });
+    link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0 }));
+    link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, altKey: true }));
+    result.linkClicks = seen.join(',');
     const route = await fetch('/api-explorer/request/4f1c');
     result.routeFallback = (await route.text()).includes('<div id="root">');
     report(result);
@@ -125,6 +139,21 @@ void check(bool ok, const std::string& what) {
 
 std::string screenshot_path;
 
+// The test's stand-in for the system's browser writes down every address it is given; the
+// launch is asynchronous, so this looks for up to ten seconds, then ends the program.
+gboolean check_opened(gpointer) {
+    static int attempts = 0;
+    gchar* opened = nullptr;
+    const char* log = g_getenv("CORVANE_TEST_OPENED");
+    g_file_get_contents(log ? log : "", &opened, nullptr, nullptr);
+    if (!opened && ++attempts < 100) return G_SOURCE_CONTINUE;
+    check(opened && std::string(opened) == "https://example.com/docs\n",
+          "the link went to the system's browser once: " + std::string(opened ? opened : "(nothing)"));
+    g_free(opened);
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+}
+
 void finish_window_checks(GtkWindow* window) {
     int width = 0, height = 0;
     gtk_window_get_size(window, &width, &height);
@@ -142,7 +171,7 @@ void finish_window_checks(GtkWindow* window) {
         gtk_window_get_size(GTK_WINDOW(data), &w, &h);
         check(w >= 800 && h >= 600, "window cannot shrink below 800x600 (" + std::to_string(w) + "x" +
                                         std::to_string(h) + " after asking for 300x200)");
-        gtk_main_quit();
+        g_timeout_add(100, check_opened, nullptr);
         return G_SOURCE_REMOVE;
     }, window);
 }
@@ -164,6 +193,8 @@ void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message
     check(text("forbiddenOpenUrl").starts_with("URL not allowed"), "open_url of a file: address is refused: " + text("forbiddenOpenUrl"));
     check(text("forbiddenFetch").starts_with("URL not allowed"), "native fetch of a file: URL is refused: " + text("forbiddenFetch"));
     check(report.at("routeFallback").as_bool(), "a client-side route is answered with index.html");
+    check(text("linkClicks") == "true,false", "a target _blank link is taken from the page, with Alt held it is left to it (" +
+                                                  text("linkClicks") + ")");
     (void)view;
     finish_window_checks(window);
 }

@@ -6,7 +6,25 @@ set -euo pipefail
 probe=$1 screenshot=$2
 mkdir -p "$(dirname "$screenshot")"
 source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$(mktemp -d)"
+scratch=$(mktemp -d)
+start_xvfb "$scratch"
+# The system's browser, as far as this test is concerned: it notes the addresses it is given.
+export CORVANE_TEST_OPENED=$scratch/opened
+mkdir -p "$XDG_DATA_HOME/applications"
+cat >"$XDG_DATA_HOME/applications/corvane-test-browser.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=Test browser
+Exec=sh -c 'echo "\$1" >> $CORVANE_TEST_OPENED' sh %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;
+DESKTOP
+cat >"$XDG_DATA_HOME/applications/mimeapps.list" <<LIST
+[Default Applications]
+x-scheme-handler/http=corvane-test-browser.desktop
+x-scheme-handler/https=corvane-test-browser.desktop
+x-scheme-handler/mailto=corvane-test-browser.desktop
+x-scheme-handler/tel=corvane-test-browser.desktop
+LIST
 # GTK and WebKit keep process-lifetime allocations that are not this program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 timeout 150 "$probe" "$screenshot"
