@@ -3,7 +3,8 @@
 // message handler, and this program adds what only the native side can see: the window's
 // size, its minimum, and a screenshot. Prints one line per check and exits non-zero on failure.
 //
-// Usage: corvane-desktop-probe SCREENSHOT.png
+// Usage: corvane-desktop-probe SCREENSHOT.png       (the test)
+//        corvane-desktop-probe --bench URL         (figures for bench/desktop)
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -18,9 +19,8 @@ namespace json = boost::json;
 
 namespace {
 
-const char* probe_script = R"JS(
-(() => {
-  const detectedAtStart = typeof window.__CORVANE_HOST__ === 'object' && window.__CORVANE_HOST__ !== null;
+// The page's way to call the native fetch (as ui/src/host/nativeFetch.ts does), shared by both modes.
+const char* native_get_script = R"JS(
   const report = (result) => window.webkit.messageHandlers.probe.postMessage(JSON.stringify(result));
   const text = async (answer) => new TextDecoder().decode(await answer.arrayBuffer());
 
@@ -32,15 +32,27 @@ const char* probe_script = R"JS(
     const { rid } = JSON.parse(await text(created));
     const head = await host.invoke('fetch_send', { rid });
     const chunks = [];
+    let size = 0;
     for (;;) {
-      const chunk = new Uint8Array(await (await fetch(host.bytesUrl + 'fetch_read_body?rid=' + head.rid)).arrayBuffer());
+      const answer = await fetch(host.bytesUrl + 'fetch_read_body?rid=' + head.rid);
+      if (!answer.ok) throw new Error(await text(answer));
+      const chunk = new Uint8Array(await answer.arrayBuffer());
       if (chunk[chunk.length - 1] === 1) break;
-      chunks.push(...chunk.subarray(0, chunk.length - 1));
+      chunks.push(chunk.subarray(0, chunk.length - 1));
+      size += chunk.length - 1;
     }
-    const bytes = new Uint8Array(chunks);
-    return { status: head.status, headers: head.headers, bytes, body: new TextDecoder().decode(bytes) };
+    const bytes = new Uint8Array(size);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return { status: head.status, headers: head.headers, bytes, body: size < 65536 ? new TextDecoder().decode(bytes) : '' };
   }
+)JS";
 
+const char* test_script = R"JS(
+  const detectedAtStart = typeof window.__CORVANE_HOST__ === 'object' && window.__CORVANE_HOST__ !== null;
   async function run() {
     const host = window.__CORVANE_HOST__;
     const result = { detectedAtStart, origin: location.origin };
@@ -69,13 +81,53 @@ const char* probe_script = R"JS(
     result.forbiddenOperation = await refusal(() => host.invoke('open_path', { path: '/etc' }));
     result.forbiddenOpenUrl = await refusal(() => host.invoke('open_url', { url: 'file:///etc/passwd' }));
     result.forbiddenFetch = await refusal(() => nativeGet(host, 'file:///etc/passwd'));
+    // The link handler: target "_blank" goes to the system's browser; with Alt held the page keeps it.
+    const link = document.createElement('a');
+    link.href = 'https://example.com/docs';
+    link.target = '_blank';
+    document.body.appendChild(link);
+    const seen = [];
+    window.addEventListener('click', (event) => {
+      if (event.target !== link) return;
+      seen.push(event.defaultPrevented);
+      event.preventDefault();
+    });
+    link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0 }));
+    link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, altKey: true }));
+    result.linkClicks = seen.join(',');
     const route = await fetch('/api-explorer/request/4f1c');
     result.routeFallback = (await route.text()).includes('<div id="root">');
     report(result);
   }
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run); else run();
-})();
 )JS";
+
+// Figures for bench/desktop: when the first contentful paint happened (epoch ms), and how long
+// the body at SERVER (the whole URL) takes through the native fetch into the page, best of three.
+const char* bench_script = R"JS(
+  async function run() {
+    const host = window.__CORVANE_HOST__;
+    const paint = await new Promise((resolve) => {
+      new PerformanceObserver((list) => {
+        const entry = list.getEntriesByName('first-contentful-paint')[0];
+        if (entry) resolve(performance.timeOrigin + entry.startTime);
+      }).observe({ type: 'paint', buffered: true });
+    });
+    let best = Infinity, bytes = 0;
+    for (let i = 0; i < 3; i++) {
+      const started = performance.now();
+      const answer = await nativeGet(host, SERVER);
+      best = Math.min(best, performance.now() - started);
+      bytes = answer.bytes.length;
+    }
+    report({ firstPaintEpochMs: paint, fetchMs: best, bytes });
+  }
+)JS";
+
+std::string page_script(const std::string& server, const char* mode_script) {
+    return "(() => {\n  const SERVER = '" + server + "';\n" + native_get_script + mode_script +
+           "  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run); else run();\n"
+           "})();\n";
+}
 
 int failures = 0;
 
@@ -86,6 +138,21 @@ void check(bool ok, const std::string& what) {
 }
 
 std::string screenshot_path;
+
+// The test's stand-in for the system's browser writes down every address it is given; the
+// launch is asynchronous, so this looks for up to ten seconds, then ends the program.
+gboolean check_opened(gpointer) {
+    static int attempts = 0;
+    gchar* opened = nullptr;
+    const char* log = g_getenv("CORVANE_TEST_OPENED");
+    g_file_get_contents(log ? log : "", &opened, nullptr, nullptr);
+    if (!opened && ++attempts < 100) return G_SOURCE_CONTINUE;
+    check(opened && std::string(opened) == "https://example.com/docs\n",
+          "the link went to the system's browser once: " + std::string(opened ? opened : "(nothing)"));
+    g_free(opened);
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+}
 
 void finish_window_checks(GtkWindow* window) {
     int width = 0, height = 0;
@@ -104,7 +171,7 @@ void finish_window_checks(GtkWindow* window) {
         gtk_window_get_size(GTK_WINDOW(data), &w, &h);
         check(w >= 800 && h >= 600, "window cannot shrink below 800x600 (" + std::to_string(w) + "x" +
                                         std::to_string(h) + " after asking for 300x200)");
-        gtk_main_quit();
+        g_timeout_add(100, check_opened, nullptr);
         return G_SOURCE_REMOVE;
     }, window);
 }
@@ -126,22 +193,32 @@ void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message
     check(text("forbiddenOpenUrl").starts_with("URL not allowed"), "open_url of a file: address is refused: " + text("forbiddenOpenUrl"));
     check(text("forbiddenFetch").starts_with("URL not allowed"), "native fetch of a file: URL is refused: " + text("forbiddenFetch"));
     check(report.at("routeFallback").as_bool(), "a client-side route is answered with index.html");
+    check(text("linkClicks") == "true,false", "a target _blank link is taken from the page, with Alt held it is left to it (" +
+                                                  text("linkClicks") + ")");
     (void)view;
     finish_window_checks(window);
+}
+
+void on_bench(GtkWindow*, WebKitWebView*, const std::string& message) {
+    auto report = json::parse(message).as_object();
+    std::printf("first-paint-epoch-ms %.0f\nnative-fetch-ms %.1f\nnative-fetch-bytes %lld\n",
+                report.at("firstPaintEpochMs").to_number<double>(), report.at("fetchMs").to_number<double>(),
+                static_cast<long long>(report.at("bytes").to_number<double>()));
+    gtk_main_quit();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: corvane-desktop-probe SCREENSHOT.png\n");
+    const bool bench = argc == 3 && std::string(argv[1]) == "--bench";
+    if (argc != 2 && !bench) {
+        std::fprintf(stderr, "usage: corvane-desktop-probe SCREENSHOT.png | corvane-desktop-probe --bench URL\n");
         return 2;
     }
-    screenshot_path = argv[1];
     corvane::host::testing::TestHttpServer server;
-    std::string script = probe_script;
-    script.insert(script.find("(() => {") + 8, "\n  const SERVER = '" + server.url("") + "';");
-    const corvane::host::PageProbe probe{script, on_probe};
+    if (!bench) screenshot_path = argv[1];
+    const corvane::host::PageProbe probe{bench ? page_script(argv[2], bench_script) : page_script(server.url(""), test_script),
+                                         bench ? on_bench : on_probe};
     int one = 1;
     char* program[] = {argv[0], nullptr};
     // A probe that never reports must not hang the suite.

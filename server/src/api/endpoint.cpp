@@ -26,7 +26,7 @@ json::object parse_body(const http::Request& request) {
     const auto& text = request.body();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
     json::error_code error;
-    auto value = json::parse(text, error, {}, workspace::json_limits());
+    auto value = workspace::parse_json(text, error);
     if (error) throw Refusal(http::Status::bad_request, "Malformed JSON body");
     if (!value.is_object()) throw Refusal(http::Status::bad_request, "The body must be a JSON object");
     return std::move(value.as_object());

@@ -1,6 +1,7 @@
 #include "workspace/document.hpp"
 
-#include <boost/json/parse.hpp>
+#include <boost/json/parser.hpp>
+#include <stdexcept>
 #include <boost/json/serialize.hpp>
 
 namespace corvane::workspace {
@@ -216,14 +217,19 @@ std::optional<std::string> accept_document(const json::value& sent, json::object
     return std::nullopt;
 }
 
-json::parse_options json_limits() {
+json::value parse_json(std::string_view text, json::error_code& error) {
     json::parse_options options;
     options.max_depth = 4 * max_folder_depth + 64;
-    return options;
+    json::parser parser({}, options);
+    parser.write(text.data(), text.size(), error);
+    if (error) return nullptr;
+    return parser.release();
 }
 
 StoredWorkspace parse_stored(std::string_view text) {
-    auto value = json::parse(text, {}, json_limits());
+    json::error_code error;
+    auto value = parse_json(text, error);
+    if (error || !value.is_object()) throw std::runtime_error("stored workspace document is not valid JSON");
     auto& stored = value.as_object();
     StoredWorkspace out;
     if (auto* document = stored.if_contains("document")) out.document = std::move(document->as_object());

@@ -2,7 +2,8 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse_options.hpp>
+#include <boost/json/error.hpp>
+#include <boost/json/value.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ struct StoredWorkspace {
     boost::json::array detached_requests;
 };
 
-// Documents nest folders deeper than Boost.JSON's default depth allows.
-boost::json::parse_options json_limits();
+// Parses JSON text with room for documents that nest folders deeper than Boost.JSON's
+// default depth allows; sets error instead of throwing.
+boost::json::value parse_json(std::string_view text, boost::json::error_code& error);
 
 StoredWorkspace parse_stored(std::string_view text);
 std::string serialize_stored(const StoredWorkspace& stored);
