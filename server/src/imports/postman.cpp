@@ -1,11 +1,11 @@
 #include "imports/postman.hpp"
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <cctype>
 #include <string>
 
 #include "imports/wire.hpp"
+#include "workspace/document.hpp"
 
 namespace corvane::imports {
 
@@ -292,10 +292,8 @@ bool is_environment(const json::object& root) {
 
 PostmanOutcome convert_postman(std::string_view file_text) {
     PostmanOutcome outcome;
-    json::parse_options options;
-    options.max_depth = 256;
-    std::error_code parse_error;
-    const auto document = json::parse(file_text, parse_error, {}, options);
+    json::error_code parse_error;
+    const auto document = workspace::parse_json(file_text, parse_error);
     if (parse_error) {
         outcome.error = "The file is not valid JSON.";
         return outcome;
