@@ -23,6 +23,7 @@ public:
     std::vector<ChangeResult> commit(const store::Account& caller, const boost::json::array& changes);
 
 private:
+    // change: the stored text as it is → the text to store.
     template <class Change>
     void write(const store::Account& caller, Change&& change);
 
