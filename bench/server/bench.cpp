@@ -37,7 +37,7 @@ json::object request(int c, int f, int r) {
 // About 10 MB of realistic collections, folders and requests.
 json::object large_document() {
     json::array collections;
-    for (int c = 0; c < 40; ++c) {
+    for (int c = 0; c < 52; ++c) {
         json::array folders;
         for (int f = 0; f < 10; ++f) {
             json::array requests;

@@ -10,7 +10,8 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   const port = await freePort();
   const webRoot = buildWebApp(`http://127.0.0.1:${port}/v7`);
   const mail = await startSmtpSink();
-  const server = await startServer(port, webRoot, ['--smtp-url', mail.url]);
+  // Every test signs up from the same address, more often than the server's default allows.
+  const server = await startServer(port, webRoot, ['--smtp-url', mail.url, '--signup-limit', '100000']);
   process.env.CORVANE_E2E_URL = server.url;
   process.env.CORVANE_E2E_MAIL_DIR = mail.mailDir;
   return async () => {

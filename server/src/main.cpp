@@ -64,9 +64,11 @@ int serve(const corvane::Settings& settings) {
     exec::BlockingPool pool(settings.workers);
     const auth::PasswordHasher passwords(settings.password_hash_memory_mib * 1024 * 1024);
     auth::Sessions sessions(database, passwords, {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
-                                       .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime)});
+                                       .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime),
+                                       .failed_signin_limit = settings.signin_failure_limit});
     const auto mailer = make_mailer(settings);
-    auth::Signup signup(database, sessions, passwords, *mailer, {.workspace_seats = settings.workspace_seats});
+    auth::Signup signup(database, sessions, passwords, *mailer,
+                        {.workspace_seats = settings.workspace_seats, .starts_per_address = settings.signup_limit});
     workspace::Documents documents(database);
 
     http::Router router;

@@ -183,5 +183,23 @@ TEST_P(AccountFlow, FailedSignInsAreLimitedPerLoginName) {
 
 CORVANE_ON_BOTH_DATABASES(AccountFlow);
 
+class SignupLimit : public ServerTest {
+    [[nodiscard]] std::vector<std::string> server_args() const override { return {"--signup-limit", "2"}; }
+};
+
+TEST_P(SignupLimit, SignUpStartsAreLimitedPerAddress) {
+    const auto start = [&](const std::string& email) {
+        return post(port(), "/email_signup_start", {{"name", "N"}, {"email", email}, {"password", "long enough"}});
+    };
+    EXPECT_EQ(start("one@example.test").status, 200);
+    EXPECT_EQ(start("two@example.test").status, 200);
+    const auto third = start("three@example.test");
+    EXPECT_EQ(third.status, 429);
+    EXPECT_EQ(third.envelope.at("http_code").as_int64(), 429);
+    EXPECT_EQ(sink->messages().size(), 2U);
+}
+
+CORVANE_ON_BOTH_DATABASES(SignupLimit);
+
 }  // namespace
 }  // namespace corvane::testing

@@ -12,11 +12,11 @@ void add_workspace_endpoints(Endpoints& endpoints, workspace::Documents& documen
     });
 
     endpoints.post("/save_user_set", Access::signed_in, [&documents](Call& call) -> json::value {
-        const auto& payload = object_member(call.body, "payload");
-        const auto* sent = payload.if_contains("workspace");
+        object_member(call.body, "payload");
+        auto* sent = call.body.at("payload").as_object().if_contains("workspace");
         if (sent == nullptr) throw Refusal(http::Status::bad_request, "payload.workspace is missing");
         json::object document;
-        if (auto problem = workspace::accept_document(*sent, document)) {
+        if (auto problem = workspace::accept_document(std::move(*sent), document)) {
             throw Refusal(http::Status::bad_request, "payload." + *problem);
         }
         documents.save(call.caller(), std::move(document));

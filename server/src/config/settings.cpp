@@ -95,6 +95,15 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->envname("CORVANE_PASSWORD_HASH_MEMORY")
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
+    app.add_option("--signin-failure-limit", settings.signin_failure_limit,
+                   "failed sign-ins allowed per login name and per client address in 15 minutes")
+        ->envname("CORVANE_SIGNIN_FAILURE_LIMIT")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--signup-limit", settings.signup_limit, "sign-up starts allowed per client address in an hour")
+        ->envname("CORVANE_SIGNUP_LIMIT")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
     app.add_option("--workspace-seats", settings.workspace_seats, "seats of a new workspace, the owner's included")
         ->envname("CORVANE_WORKSPACE_SEATS")
         ->check(CLI::Range(1LL, 1000LL))

@@ -29,6 +29,8 @@ struct Settings {
     long long access_token_lifetime = 3600;          // seconds
     long long login_cookie_lifetime = 30LL * 86400;  // seconds
     long long workspace_seats = 5;
+    std::size_t signin_failure_limit = 10;  // per login name and per address, 15 minutes
+    std::size_t signup_limit = 20;          // sign-up starts per address and hour
     std::size_t password_hash_memory_mib = 64;  // Argon2id memory cost
     long long invite_lifetime = 7LL * 86400;  // seconds
     std::size_t import_limit = 20U * 1024U * 1024U;

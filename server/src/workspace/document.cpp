@@ -186,7 +186,7 @@ Problem environment_problem(const json::value& value, const std::string& where) 
     return rows_problem(environment, "variables", where);
 }
 
-std::optional<std::string> accept_document(const json::value& sent, json::object& out) {
+std::optional<std::string> accept_document(json::value&& sent, json::object& out) {
     const std::string where = "workspace";
     if (!sent.is_object()) return where + " must be an object";
     const auto& document = sent.as_object();
@@ -212,7 +212,7 @@ std::optional<std::string> accept_document(const json::value& sent, json::object
     }
     if (auto problem = list_problem(document, "collections", where, collection_at, 0)) return problem;
     if (auto problem = list_problem(document, "environments", where, environment_at, 0)) return problem;
-    out = document;
+    out = std::move(sent.as_object());
     out.erase("user");
     return std::nullopt;
 }
@@ -237,10 +237,16 @@ StoredWorkspace parse_stored(std::string_view text) {
     return out;
 }
 
-std::string serialize_stored(const StoredWorkspace& stored) {
+std::string compose_stored(std::string_view document_json, const json::array& detached_requests) {
     // Composed by hand so a large document is not copied into a wrapper object first.
-    return R"({"document":)" + json::serialize(stored.document) +
-           R"(,"detached_requests":)" + json::serialize(stored.detached_requests) + "}";
+    std::string out = R"({"document":)";
+    out.append(document_json);
+    out += R"(,"detached_requests":)" + json::serialize(detached_requests) + "}";
+    return out;
+}
+
+std::string serialize_stored(const StoredWorkspace& stored) {
+    return compose_stored(json::serialize(stored.document), stored.detached_requests);
 }
 
 json::object for_client(const json::object& document, const Identity& identity, json::object user) {

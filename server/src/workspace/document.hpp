@@ -24,6 +24,8 @@ boost::json::value parse_json(std::string_view text, boost::json::error_code& er
 
 StoredWorkspace parse_stored(std::string_view text);
 std::string serialize_stored(const StoredWorkspace& stored);
+// The stored text from a document already serialised.
+std::string compose_stored(std::string_view document_json, const boost::json::array& detached_requests);
 
 struct Identity {
     std::string workspace_id;
@@ -37,7 +39,7 @@ boost::json::object for_client(const boost::json::object& document, const Identi
 
 // Takes a document a client sent for storage; members the server fills on reading (`user`)
 // are dropped. Returns the problem when the shape is wrong.
-std::optional<std::string> accept_document(const boost::json::value& sent, boost::json::object& out);
+std::optional<std::string> accept_document(boost::json::value&& sent, boost::json::object& out);
 
 // Checks of single wire records, shared with the change operations. Each returns the problem
 // or nothing; `where` names the record in the message.

@@ -1,5 +1,7 @@
 #include "workspace/service.hpp"
 
+#include <boost/json/serialize.hpp>
+
 #include "refusal.hpp"
 #include "store/repositories.hpp"
 
@@ -48,9 +50,7 @@ void Documents::write(const store::Account& caller, Change&& change) {
         for (int attempt = 0; attempt < max_write_attempts; ++attempt) {
             const auto stored = store::workspaces::document(db, workspace.id);
             if (!stored) throw Refusal(http::Status::not_found, "Workspace not found");
-            auto parsed = parse_stored(stored->document);
-            change(parsed);
-            if (store::workspaces::replace_document(db, workspace.id, serialize_stored(parsed), stored->version)) {
+            if (store::workspaces::replace_document(db, workspace.id, change(stored->document), stored->version)) {
                 return;
             }
         }
@@ -59,13 +59,21 @@ void Documents::write(const store::Account& caller, Change&& change) {
 }
 
 void Documents::save(const store::Account& caller, boost::json::object document) {
-    // The requests outside every collection are not in a snapshot, so they stay as stored.
-    write(caller, [&](StoredWorkspace& stored) { stored.document = document; });
+    // Serialised once, however often the write is redone. The requests outside every
+    // collection are not in a snapshot, so they stay as stored.
+    const auto text = boost::json::serialize(document);
+    write(caller, [&](const std::string& stored) {
+        return compose_stored(text, parse_stored(stored).detached_requests);
+    });
 }
 
 std::vector<ChangeResult> Documents::commit(const store::Account& caller, const boost::json::array& changes) {
     std::vector<ChangeResult> results;
-    write(caller, [&](StoredWorkspace& stored) { results = apply_changes(stored, changes); });
+    write(caller, [&](const std::string& text) {
+        auto stored = parse_stored(text);
+        results = apply_changes(stored, changes);
+        return serialize_stored(stored);
+    });
     return results;
 }
 

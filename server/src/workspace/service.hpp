@@ -26,6 +26,7 @@ public:
     void update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change);
 
 private:
+    // change: the stored text as it is → the text to store.
     template <class Change>
     void write(const store::Account& caller, Change&& change);
 

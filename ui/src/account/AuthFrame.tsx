@@ -1,8 +1,20 @@
 // The dark frame and card shared by the sign-in, sign-up and Google callback pages, which are
 // drawn dark whatever colour mode the rest of the program uses.
-import { Alert, Box, Card, CardContent, Stack, ThemeProvider, Typography } from '@mui/material';
+import {
+  Alert,
+  Box,
+  Button,
+  Card,
+  CardContent,
+  CircularProgress,
+  Link,
+  Stack,
+  ThemeProvider,
+  Typography,
+} from '@mui/material';
 import { useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { Link as RouterLink } from 'react-router';
 import { DevBadge } from '../shell/DevBadge';
 import { FullPageProgress } from '../shell/FullPageProgress';
 import { LogoMark } from '../shell/LogoMark';
@@ -74,5 +86,33 @@ export function AuthCard({ title, subtitle, error, children }: AuthCardProps) {
         </Card>
       </Box>
     </AuthTheme>
+  );
+}
+
+/** The form's main button; it shows a spinner and stays disabled while the form is submitted. */
+export function SubmitButton({ submitting, children }: { submitting: boolean; children: ReactNode }) {
+  return (
+    <Button
+      type="submit"
+      variant="contained"
+      size="large"
+      fullWidth
+      disabled={submitting}
+      startIcon={submitting ? <CircularProgress size={18} color="inherit" /> : undefined}
+    >
+      {children}
+    </Button>
+  );
+}
+
+/** The line under the card that leads to the other page ("Don't have an account? Sign up"). */
+export function OtherPageLink({ question, label, to }: { question: string; label: string; to: string }) {
+  return (
+    <Typography variant="body2" sx={{ textAlign: 'center' }}>
+      {question}{' '}
+      <Link component={RouterLink} to={to}>
+        {label}
+      </Link>
+    </Typography>
   );
 }

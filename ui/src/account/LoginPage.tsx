@@ -1,9 +1,9 @@
-import { Box, Button, CircularProgress, Divider, Link, Stack, TextField, Typography } from '@mui/material';
+import { Box, Divider, Stack, TextField } from '@mui/material';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Link as RouterLink, useNavigate } from 'react-router';
+import { useNavigate } from 'react-router';
 import { signIn } from './accountCalls';
-import { AuthCard, AuthProgress } from './AuthFrame';
+import { AuthCard, AuthProgress, OtherPageLink, SubmitButton } from './AuthFrame';
 import { GoogleButton } from './GoogleButton';
 import { completeSignIn } from './signInFlow';
 import { useGoogleSignIn } from './useGoogleSignIn';
@@ -73,16 +73,7 @@ export function LoginPage() {
             error={checked && password === ''}
             helperText={checked && password === '' ? INVALID_INPUT : undefined}
           />
-          <Button
-            type="submit"
-            variant="contained"
-            size="large"
-            fullWidth
-            disabled={submitting}
-            startIcon={submitting ? <CircularProgress size={18} color="inherit" /> : undefined}
-          >
-            {t('login.submit', 'Sign In')}
-          </Button>
+          <SubmitButton submitting={submitting}>{t('login.submit', 'Sign In')}</SubmitButton>
           <Divider>{t('login.or', 'or')}</Divider>
           <GoogleButton
             label={t('login.google', 'Continue with Google')}
@@ -92,12 +83,11 @@ export function LoginPage() {
           />
         </Stack>
       </Box>
-      <Typography variant="body2" sx={{ textAlign: 'center' }}>
-        {t('login.noAccount', "Don't have an account?")}{' '}
-        <Link component={RouterLink} to="/signup">
-          {t('login.signUp', 'Sign up')}
-        </Link>
-      </Typography>
+      <OtherPageLink
+        question={t('login.noAccount', "Don't have an account?")}
+        label={t('login.signUp', 'Sign up')}
+        to="/signup"
+      />
     </AuthCard>
   );
 }

@@ -1,9 +1,9 @@
-import { Box, Button, CircularProgress, Divider, Link, Stack, TextField, Typography } from '@mui/material';
+import { Box, Button, Divider, Stack, TextField } from '@mui/material';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Link as RouterLink, useNavigate } from 'react-router';
+import { useNavigate } from 'react-router';
 import { emailSignupConfirm, emailSignupStart } from './accountCalls';
-import { AuthCard, AuthProgress } from './AuthFrame';
+import { AuthCard, AuthProgress, OtherPageLink, SubmitButton } from './AuthFrame';
 import { GoogleButton } from './GoogleButton';
 import { completeSignIn, sendSignupEvent } from './signInFlow';
 import { isSignupCode, validateSignup, type SignupErrors, type SignupFields } from './signupRules';
@@ -113,16 +113,7 @@ function DetailsStep({ error, setError, onStarted }: StepProps & { onStarted(cha
             type: 'password',
             autoComplete: 'new-password',
           })}
-          <Button
-            type="submit"
-            variant="contained"
-            size="large"
-            fullWidth
-            disabled={submitting}
-            startIcon={submitting ? <CircularProgress size={18} color="inherit" /> : undefined}
-          >
-            {t('signup.submit', 'Create account')}
-          </Button>
+          <SubmitButton submitting={submitting}>{t('signup.submit', 'Create account')}</SubmitButton>
           <Divider>{t('signup.or', 'or')}</Divider>
           <GoogleButton
             label={t('signup.google', 'Sign up with Google')}
@@ -132,12 +123,11 @@ function DetailsStep({ error, setError, onStarted }: StepProps & { onStarted(cha
           />
         </Stack>
       </Box>
-      <Typography variant="body2" sx={{ textAlign: 'center' }}>
-        {t('signup.haveAccount', 'Already have an account?')}{' '}
-        <Link component={RouterLink} to="/login">
-          {t('signup.signIn', 'Sign in')}
-        </Link>
-      </Typography>
+      <OtherPageLink
+        question={t('signup.haveAccount', 'Already have an account?')}
+        label={t('signup.signIn', 'Sign in')}
+        to="/login"
+      />
     </AuthCard>
   );
 }
@@ -196,16 +186,7 @@ function CodeStep({
             }
             slotProps={{ htmlInput: { inputMode: 'numeric' } }}
           />
-          <Button
-            type="submit"
-            variant="contained"
-            size="large"
-            fullWidth
-            disabled={submitting}
-            startIcon={submitting ? <CircularProgress size={18} color="inherit" /> : undefined}
-          >
-            {t('signup.pinSubmit', 'Verify & continue')}
-          </Button>
+          <SubmitButton submitting={submitting}>{t('signup.pinSubmit', 'Verify & continue')}</SubmitButton>
           <Button variant="text" color="inherit" onClick={onChangeEmail} sx={{ textTransform: 'none' }}>
             {t('signup.changeEmail', 'Use a different email')}
           </Button>
