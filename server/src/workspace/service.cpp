@@ -78,7 +78,11 @@ std::vector<ChangeResult> Documents::commit(const store::Account& caller, const 
 }
 
 void Documents::update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change) {
-    write(caller, change);
+    write(caller, [&](const std::string& text) {
+        auto stored = parse_stored(text);
+        change(stored);
+        return serialize_stored(stored);
+    });
 }
 
 }  // namespace corvane::workspace
