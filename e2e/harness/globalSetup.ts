@@ -1,5 +1,6 @@
 import { rmSync } from 'node:fs';
 import { freePort } from './freePort';
+import { startOidcProvider } from './oidcProvider';
 import { startServer } from './server';
 import { startSmtpSink } from './smtpSink';
 import { buildWebApp } from './webApp';
@@ -11,12 +12,20 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   const webRoot = buildWebApp(`http://127.0.0.1:${port}/v7`);
   const mail = await startSmtpSink();
   // Every test signs up from the same address, more often than the server's default allows.
-  const server = await startServer(port, webRoot, ['--smtp-url', mail.url, '--signup-limit', '100000']);
+  const google = await startOidcProvider();
+  const server = await startServer(port, webRoot, [
+    '--smtp-url',
+    mail.url,
+    '--signup-limit',
+    '100000',
+    ...google.serverArgs,
+  ]);
   process.env.CORVANE_E2E_URL = server.url;
   process.env.CORVANE_E2E_MAIL_DIR = mail.mailDir;
   return async () => {
     await server.stop();
     await mail.stop();
+    await google.stop();
     rmSync(webRoot, { recursive: true, force: true });
   };
 }

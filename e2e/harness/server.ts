@@ -12,7 +12,11 @@ export interface RunningServer {
 }
 
 /** Starts the real corvane-server on the given port with a throw-away database. */
-export async function startServer(port: number, webRoot: string, extraArgs: string[] = []): Promise<RunningServer> {
+export async function startServer(
+  port: number,
+  webRoot: string,
+  extraArgs: string[] = [],
+): Promise<RunningServer> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvane-e2e-'));
   const child = spawn(
     serverBinary,

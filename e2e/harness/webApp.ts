@@ -10,10 +10,14 @@ import { uiDir } from './paths';
  */
 export function buildWebApp(apiUrl: string): string {
   const outDir = mkdtempSync(join(tmpdir(), 'corvane-e2e-web-'));
-  execFileSync(resolve(uiDir, 'node_modules', '.bin', 'vite'), ['build', '--mode', 'development', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'warn'], {
-    cwd: uiDir,
-    env: { ...process.env, VITE_API_URL: apiUrl },
-    stdio: 'inherit',
-  });
+  execFileSync(
+    resolve(uiDir, 'node_modules', '.bin', 'vite'),
+    ['build', '--mode', 'development', '--outDir', outDir, '--emptyOutDir', '--logLevel', 'warn'],
+    {
+      cwd: uiDir,
+      env: { ...process.env, VITE_API_URL: apiUrl },
+      stdio: 'inherit',
+    },
+  );
   return outDir;
 }
