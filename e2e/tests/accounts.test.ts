@@ -25,7 +25,9 @@ test('sign up with the e-mailed code, stay signed in across a reload, sign out t
 
   await expect(page).toHaveURL(`${base()}/api-explorer`);
   await expect(page.getByTestId('workspace-screen')).toHaveText('API Explorer');
-  expect(await page.evaluate(() => (window as { dataLayer?: unknown[] }).dataLayer)).toContainEqual({ event: 'Signup' });
+  expect(await page.evaluate(() => (window as { dataLayer?: unknown[] }).dataLayer)).toContainEqual({
+    event: 'Signup',
+  });
 
   await page.reload();
   await expect(page.getByTestId('workspace-screen')).toBeVisible();
@@ -34,18 +36,26 @@ test('sign up with the e-mailed code, stay signed in across a reload, sign out t
   await page.getByRole('button', { name: 'Logout' }).click();
   await expect(page).toHaveURL(`${base()}/login`);
   await expect(page.getByRole('heading', { name: 'Sign In' })).toBeVisible();
-  const stored = await page.evaluate(() => [localStorage.getItem('access_token'), localStorage.getItem('login_cookie_token')]);
+  const stored = await page.evaluate(() => [
+    localStorage.getItem('access_token'),
+    localStorage.getItem('login_cookie_token'),
+  ]);
   expect(stored).toEqual([null, null]);
   const counts = await localDatabaseCounts(page);
   expect(Object.keys(counts)).toHaveLength(7);
   expect(Object.values(counts).every((n) => n === 0)).toBe(true);
 });
 
-test('a signed-out visit saves exactly the refused address and returns there after sign-in', async ({ page, request }) => {
+test('a signed-out visit saves exactly the refused address and returns there after sign-in', async ({
+  page,
+  request,
+}) => {
   const me = await createAccount(request);
   await page.goto(`${base()}/api-explorer/request/abc?tab=1`);
   await expect(page).toHaveURL(`${base()}/login`);
-  expect(await page.evaluate(() => sessionStorage.getItem('post_login_redirect'))).toBe('/api-explorer/request/abc?tab=1');
+  expect(await page.evaluate(() => sessionStorage.getItem('post_login_redirect'))).toBe(
+    '/api-explorer/request/abc?tab=1',
+  );
 
   await signInThroughPage(page, me.email, me.password);
   await expect(page).toHaveURL(`${base()}/api-explorer/request/abc?tab=1`);

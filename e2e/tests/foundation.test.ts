@@ -2,7 +2,10 @@ import { expect, test } from '@playwright/test';
 
 const base = () => process.env.CORVANE_E2E_URL!;
 
-test('the server answers health and serves the web app, which renders in Chromium', async ({ page, request }) => {
+test('the server answers health and serves the web app, which renders in Chromium', async ({
+  page,
+  request,
+}) => {
   const health = await request.get(`${base()}/v7/health`);
   expect(await health.json()).toMatchObject({ code: 0, msg: 'ok', http_code: 200 });
 

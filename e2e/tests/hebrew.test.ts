@@ -11,9 +11,15 @@ async function box(locator: Locator) {
 }
 
 const backgroundOf = (page: Page, selector: string) =>
-  page.locator(selector).first().evaluate((el) => getComputedStyle(el).backgroundColor);
+  page
+    .locator(selector)
+    .first()
+    .evaluate((el) => getComputedStyle(el).backgroundColor);
 
-test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept', async ({ page, request }) => {
+test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept', async ({
+  page,
+  request,
+}) => {
   const me = await createAccount(request);
   await page.emulateMedia({ colorScheme: 'light' });
   await page.goto(`${base()}/login`);

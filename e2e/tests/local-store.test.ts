@@ -49,7 +49,11 @@ test('the app opens its local database with the seven stores and their indexes',
     { name: 'environments', keyPath: 'id', indexes: createdAt },
     { name: 'folders', keyPath: 'id', indexes: createdAt },
     { name: 'requests', keyPath: 'id', indexes: createdAt },
-    { name: 'response_logs', keyPath: 'id', indexes: [{ name: 'requestId', keyPath: 'requestId', unique: false }] },
+    {
+      name: 'response_logs',
+      keyPath: 'id',
+      indexes: [{ name: 'requestId', keyPath: 'requestId', unique: false }],
+    },
     { name: 'ui_state', keyPath: 'id', indexes: createdAt },
   ]);
 });
