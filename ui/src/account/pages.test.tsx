@@ -1,10 +1,8 @@
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 import { createMemoryRouter, RouterProvider } from 'react-router';
 import { routes } from '../shell/routes';
-import { initTestLocalization } from '../shell/testLocalization';
-import { freshLocalStore } from '../workspace/testing';
-import { useAuthStore } from './authStore';
+import { startEachTestSignedOut } from './signedOutTestState';
 import { envelope, fakeServer } from './fakeServer';
 
 function open(path: string) {
@@ -19,17 +17,7 @@ const type = (label: string, value: string) =>
 const workspace = envelope({ workspace: { user: { email: 'ann@example.io' } } });
 
 describe('sign-in and sign-up pages', () => {
-  beforeAll(() => initTestLocalization());
-  beforeEach(() => {
-    freshLocalStore();
-    localStorage.clear();
-    sessionStorage.clear();
-    useAuthStore.getState().setUser(null);
-  });
-  afterEach(() => {
-    cleanup();
-    vi.unstubAllGlobals();
-  });
+  startEachTestSignedOut();
 
   it('shows the invitation notice while an invitation is pending', async () => {
     sessionStorage.setItem('pending_invite_id', 'inv-1');

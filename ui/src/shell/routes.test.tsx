@@ -1,9 +1,8 @@
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createMemoryRouter, data, RouterProvider } from 'react-router';
 import { fakeServer } from '../account/fakeServer';
-import { useAuthStore } from '../account/authStore';
-import { freshLocalStore } from '../workspace/testing';
+import { startEachTestSignedOut } from '../account/signedOutTestState';
 import { ErrorScreen } from './ErrorScreen';
 import { routes } from './routes';
 import { initTestLocalization } from './testLocalization';
@@ -15,17 +14,7 @@ function open(path: string) {
 }
 
 describe('route table', () => {
-  beforeAll(() => initTestLocalization());
-  beforeEach(() => {
-    freshLocalStore();
-    localStorage.clear();
-    sessionStorage.clear();
-    useAuthStore.getState().setUser(null);
-  });
-  afterEach(() => {
-    cleanup();
-    vi.unstubAllGlobals();
-  });
+  startEachTestSignedOut();
 
   it('sends "/" to the explorer and, signed out, on to the sign-in page with the explorer saved', async () => {
     fakeServer({});
