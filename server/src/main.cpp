@@ -27,6 +27,7 @@
 #include "mock/service.hpp"
 #include "oidc/broker.hpp"
 #include "store/database.hpp"
+#include "util/buffered_log.hpp"
 #include "workspace/invites.hpp"
 #include "workspace/service.hpp"
 
@@ -110,14 +111,16 @@ int serve(const corvane::Settings& settings) {
 int main(int argc, char** argv) {
     const auto parsed = corvane::parse_settings(argc, argv);
     if (!parsed.settings) return parsed.exit_code;
+    corvane::util::use_buffered_stdout_log();
+    int status = 1;
     try {
         corvane::auth::init_crypto();
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        const int status = serve(*parsed.settings);
+        status = serve(*parsed.settings);
         curl_global_cleanup();
-        return status;
     } catch (const std::exception& error) {
         std::cerr << "corvane-server: " << error.what() << "\n";
-        return 1;
     }
+    spdlog::shutdown();
+    return status;
 }

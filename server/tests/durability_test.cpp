@@ -93,6 +93,7 @@ TEST_P(Durability, NoPasswordTokenOrCodeIsKeptInClear) {
     const std::vector<std::string> secrets{password, code, cookie, exchanged, signed_in.text("token"),
                                            signed_in.text("login_cookie_token")};
     const auto stored = database_contents(*storage);
+    server->terminate();  // the log is complete once the server has written out its buffer
     const auto log = server->log();
     ASSERT_FALSE(stored.empty());
     for (const auto& secret : secrets) {
