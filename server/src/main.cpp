@@ -52,13 +52,20 @@ corvane::oidc::ProviderSettings google_provider(const corvane::Settings& setting
 
 // Where the web app runs, and so where its Google sign-in may return to.
 std::vector<std::string> web_app_origins(const corvane::Settings& settings) {
-    auto origins = settings.allowed_origins;
+    auto origins = settings.effective_allowed_origins();
     origins.push_back(settings.effective_public_url());
     return origins;
 }
 
-int serve(const corvane::Settings& settings) {
+int serve(const corvane::Settings& requested) {
     using namespace corvane;
+    http::Listener listener({.host = requested.listen_host,
+                             .port = requested.listen_port,
+                             .threads = requested.threads,
+                             .body_limit = requested.body_limit});
+    // Port 0 asks for any free port; every address derived from the settings uses the bound one.
+    auto settings = requested;
+    settings.listen_port = listener.port();
     std::filesystem::create_directories(settings.data_dir);
     store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(),
                              settings.workers);
@@ -89,18 +96,13 @@ int serve(const corvane::Settings& settings) {
     api::add_mock_endpoints(endpoints, mocks, documents);
     if (!settings.web_root.empty()) router.set_fallback(http::static_files(settings.web_root));
 
-    http::Listener listener({.host = settings.listen_host,
-                             .port = settings.listen_port,
-                             .threads = settings.threads,
-                             .body_limit = settings.body_limit},
-                            mock::with_mocks(mock_directory,
-                                             http::with_cors(settings.allowed_origins, router.as_handler())));
     // Tests and scripts read this line to learn the port when port 0 was asked for.
     std::cout << "corvane-server listening on http://" << settings.listen_host << ":" << listener.port() << "/"
               << std::endl;
     spdlog::info("event=start database={} mode={}", database.is_postgres() ? "postgresql" : "sqlite",
                  settings.mode == Mode::production ? "production" : "development");
-    listener.run();
+    listener.run(mock::with_mocks(
+        mock_directory, http::with_cors(settings.effective_allowed_origins(), router.as_handler())));
     pool.join();
     spdlog::info("event=shutdown");
     return 0;

@@ -30,7 +30,8 @@ TEST_P(MockApi, CreateListAndReadOneServerPerUser) {
     const auto guid = created.text("guid");
     EXPECT_EQ(created.text("name"), "Shop");
     EXPECT_EQ(created.text("url"), created.text("mock_url"));
-    EXPECT_TRUE(created.text("url").ends_with("/m/" + guid));
+    // The server was asked for port 0: the URL names the port it really listens on.
+    EXPECT_EQ(created.text("url"), "http://127.0.0.1:" + std::to_string(port()) + "/m/" + guid);
     EXPECT_FALSE(created.data().at("examples").as_array().empty());
     EXPECT_EQ(created.data().at("http_code").as_int64(), 200);
 

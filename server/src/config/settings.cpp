@@ -10,6 +10,18 @@ std::string Settings::effective_public_url() const {
     return "http://" + listen_host + ":" + std::to_string(listen_port);
 }
 
+std::vector<std::string> Settings::effective_allowed_origins() const {
+    if (!allowed_origins.empty()) return allowed_origins;
+    auto origin = effective_public_url();
+    while (!origin.empty() && origin.back() == '/') origin.pop_back();
+    std::vector<std::string> origins{origin, "corvane://app"};
+    if (mode == Mode::development) {
+        origins.emplace_back("http://localhost:5173");
+        origins.emplace_back("http://127.0.0.1:5173");
+    }
+    return origins;
+}
+
 namespace {
 
 bool split_listen(const std::string& text, Settings& settings) {
@@ -28,15 +40,6 @@ bool split_listen(const std::string& text, Settings& settings) {
 
 void apply_defaults(Settings& settings) {
     if (settings.application_ids.empty()) settings.application_ids.emplace_back(CORVANE_LOCAL_APPLICATION_ID);
-    if (settings.allowed_origins.empty()) {
-        auto origin = settings.effective_public_url();
-        while (!origin.empty() && origin.back() == '/') origin.pop_back();
-        settings.allowed_origins = {origin, "corvane://app"};
-        if (settings.mode == Mode::development) {
-            settings.allowed_origins.emplace_back("http://localhost:5173");
-            settings.allowed_origins.emplace_back("http://127.0.0.1:5173");
-        }
-    }
 }
 
 }  // namespace

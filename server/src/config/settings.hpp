@@ -21,7 +21,7 @@ struct Settings {
     Mode mode = Mode::development;
     std::string smtp_url;
     std::string mail_from = "Corvane <no-reply@corvane.local>";
-    std::vector<std::string> allowed_origins;
+    std::vector<std::string> allowed_origins;  // empty: the public URL and the desktop program
     std::vector<std::string> application_ids;
     std::size_t body_limit = 32U * 1024U * 1024U;
     unsigned threads = 0;  // 0: one per core
@@ -40,6 +40,7 @@ struct Settings {
     std::string google_discovery_url;
 
     [[nodiscard]] std::string effective_public_url() const;
+    [[nodiscard]] std::vector<std::string> effective_allowed_origins() const;
 };
 
 struct ParseOutcome {

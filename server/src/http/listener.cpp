@@ -112,8 +112,7 @@ std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& context, const tc
 
 }  // namespace
 
-Listener::Listener(ListenerOptions options, Handler handler)
-    : options_(std::move(options)), handler_(std::move(handler)) {
+Listener::Listener(ListenerOptions options) : options_(std::move(options)) {
     unsigned threads = options_.threads != 0 ? options_.threads : std::thread::hardware_concurrency();
     if (threads == 0) threads = 1;
     tcp::endpoint endpoint{asio::ip::make_address(options_.host), options_.port};
@@ -134,7 +133,8 @@ Listener::~Listener() {
     for (auto& context : contexts_) context->stop();
 }
 
-void Listener::run() {
+void Listener::run(Handler handler) {
+    handler_ = std::move(handler);
     for (std::size_t i = 0; i < contexts_.size(); ++i) {
         asio::co_spawn(*contexts_[i], accept_loop(*acceptors_[i]), asio::detached);
     }

@@ -28,9 +28,11 @@ struct ListenerOptions {
 
 // HTTP/1.1 with keep-alive on one io_context per thread; each context accepts on its own
 // SO_REUSEPORT socket, so the kernel spreads connections and no context waits on another.
+// The sockets are bound at construction, so the port is known (even when port 0 was asked
+// for) before the application that answers on it is built.
 class Listener {
 public:
-    Listener(ListenerOptions options, Handler handler);
+    explicit Listener(ListenerOptions options);
     ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
@@ -38,8 +40,8 @@ public:
     // The bound port (useful when asked for port 0).
     [[nodiscard]] unsigned short port() const { return port_; }
 
-    // Serves until stop() is called or SIGINT/SIGTERM arrives.
-    void run();
+    // Serves with handler until stop() is called or SIGINT/SIGTERM arrives.
+    void run(Handler handler);
     // Stops accepting, lets requests in flight finish, then returns from run().
     void stop();
 
