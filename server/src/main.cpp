@@ -19,6 +19,7 @@
 #include "auth/signup.hpp"
 #include "config/settings.hpp"
 #include "exec/blocking_pool.hpp"
+#include "exec/periodic.hpp"
 #include "http/cors.hpp"
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
@@ -92,7 +93,10 @@ int serve(const corvane::Settings& requested) {
     api::add_import_endpoints(endpoints, documents, settings.import_limit);
     mock::MockDirectory mock_directory;
     mock::MockServers mocks(database, mock_directory, settings.effective_public_url());
-    mocks.load_all();
+    mocks.refresh();
+    // Other server processes on the same database change mock servers too; their edits reach
+    // this responder within a refresh interval.
+    const exec::Periodic mock_refresh(std::chrono::seconds(2), [&mocks] { mocks.refresh(); });
     api::add_mock_endpoints(endpoints, mocks, documents);
     if (!settings.web_root.empty()) router.set_fallback(http::static_files(settings.web_root));
 

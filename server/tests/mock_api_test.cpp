@@ -1,4 +1,6 @@
 #include <boost/json.hpp>
+#include <chrono>
+#include <thread>
 
 #include "support/fixture.hpp"
 
@@ -133,6 +135,34 @@ TEST_P(MockApi, ResponderAnswersExactlyAndFollowsEveryChange) {
     server.reset();
     server = std::make_unique<ServerProcess>(*storage, std::vector<std::string>{"--smtp-url", sink->url()});
     EXPECT_EQ(send_request(port(), verb::get, mock_path + "/hello").result_int(), 200);
+}
+
+TEST_P(MockApi, AnotherServerOnTheSameDatabaseFollowsTheChanges) {
+    const auto guid = call_api("/create_mock", {{"name", "Shared"}}).text("guid");
+    const ServerProcess other(*storage, {"--smtp-url", sink->url()});
+    // What the other process answers once its periodic refresh has seen the database (a few seconds at most).
+    const auto answer_of_other = [&](const std::string& expected) {
+        std::string body;
+        for (int attempt = 0; attempt < 100 && body != expected; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto answer = send_request(other.port(), verb::get, "/m/" + guid + "/shared");
+            body = answer.result_int() == 200 ? answer.body() : "status " + std::to_string(answer.result_int());
+        }
+        return body;
+    };
+    EXPECT_EQ(answer_of_other("status 404"), "status 404");
+
+    const auto saved = call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "shared"}, {"body", "first"}});
+    ASSERT_EQ(saved.status, 200) << json::serialize(saved.envelope);
+    EXPECT_EQ(answer_of_other("first"), "first");
+    ASSERT_EQ(call_api("/update_mock_item", {{"guid", guid},
+                                             {"item_guid", saved.text("mock_item_guid")},
+                                             {"enabled", true},
+                                             {"endpoint", "shared"},
+                                             {"body", "second"}})
+                  .status,
+              200);
+    EXPECT_EQ(answer_of_other("second"), "second");
 }
 
 TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {

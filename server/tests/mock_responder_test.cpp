@@ -34,7 +34,7 @@ json::array items() {
 
 TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
     MockDirectory directory;
-    directory.publish("g1", items());
+    directory.publish("g1", 0, items());
     struct Case {
         http::Verb verb;
         const char* target;
@@ -65,7 +65,7 @@ TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
 
 TEST(MockResponder, DisabledUnknownAndWrongMethodAre404WithJson) {
     MockDirectory directory;
-    directory.publish("g1", items());
+    directory.publish("g1", 0, items());
     for (const auto* target : {"/m/g1/off", "/m/g1/nothing", "/m/g2/users/1", "/m/g1"}) {
         const auto response = answer_mock(directory, request_to(http::Verb::get, target));
         ASSERT_TRUE(response);
@@ -79,7 +79,7 @@ TEST(MockResponder, DisabledUnknownAndWrongMethodAre404WithJson) {
 
 TEST(MockResponder, AnswersCorsPreflight) {
     MockDirectory directory;
-    directory.publish("g1", items());
+    directory.publish("g1", 0, items());
     const auto response = answer_mock(directory, request_to(http::Verb::options, "/m/g1/echo",
                                                             {{"Origin", "http://elsewhere.test"},
                                                              {"Access-Control-Request-Method", "POST"},
@@ -93,7 +93,7 @@ TEST(MockResponder, AnswersCorsPreflight) {
 
 TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
     MockDirectory directory;
-    directory.publish("g1", json::parse(R"([{"endpoint": "v", "body": "one"}])").as_array());
+    directory.publish("g1", 0, json::parse(R"([{"endpoint": "v", "body": "one"}])").as_array());
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
     std::thread reader([&] {
@@ -102,12 +102,16 @@ TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
             if (response->body() != "one" && response->body() != "two") ++bad;
         }
     });
-    for (int i = 0; i < 200; ++i)
-        directory.publish("g1", json::parse(i % 2 ? R"([{"endpoint": "v", "body": "one"}])"
-                                                   : R"([{"endpoint": "v", "body": "two"}])").as_array());
+    for (int i = 1; i <= 200; ++i)
+        directory.publish("g1", i, json::parse(i % 2 ? R"([{"endpoint": "v", "body": "one"}])"
+                                                      : R"([{"endpoint": "v", "body": "two"}])").as_array());
     stop = true;
     reader.join();
     EXPECT_EQ(bad, 0);
+    // A writer that finishes late with an older version does not bring its endpoints back.
+    directory.publish("g1", 7, json::parse(R"([{"endpoint": "v", "body": "stale"}])").as_array());
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"))->body(), "two");
+    EXPECT_EQ(directory.versions().at("g1"), 200);
     directory.remove("g1");
     EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"))->result_int(), 404);
 }
@@ -157,13 +161,13 @@ TEST(MockModel, BuiltinExamplesAreReadOnlyAndAnswered) {
         EXPECT_TRUE(example.at("readonly").as_bool());
     }
     MockDirectory directory;
-    directory.publish("g", examples);
+    directory.publish("g", 0, examples);
     EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g/users/1"))->result_int(), 200);
 
     // An endpoint of the user's on the same method and path wins over the example.
     auto mine = examples;
     mine.push_back(json::object{{"guid", "u1"}, {"endpoint", "users/1"}, {"body", "mine"}});
-    directory.publish("g", mine);
+    directory.publish("g", 1, mine);
     EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g/users/1"))->body(), "mine");
     EXPECT_EQ(mock_url("http://host:8080/", "g"), "http://host:8080/m/g");
 }

@@ -25,11 +25,11 @@ std::optional<StoredMock> find_by_owner(store::Connection& db, const std::string
     return first(db.run("SELECT " + std::string{columns} + " FROM mock_servers WHERE owner_id = $1", {owner_id}));
 }
 
-std::vector<StoredMock> all(store::Connection& db) {
-    std::vector<StoredMock> mocks;
-    for (const auto& row : db.run("SELECT " + std::string{columns} + " FROM mock_servers").rows)
-        mocks.push_back(from_row(row));
-    return mocks;
+std::vector<std::pair<std::string, std::int64_t>> versions(store::Connection& db) {
+    std::vector<std::pair<std::string, std::int64_t>> versions;
+    for (const auto& row : db.run("SELECT guid, version FROM mock_servers").rows)
+        versions.emplace_back(row.text(0), row.integer(1));
+    return versions;
 }
 
 void insert(store::Connection& db, const StoredMock& mock) {

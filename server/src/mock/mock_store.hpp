@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/connection.hpp"
@@ -22,7 +23,8 @@ struct StoredMock {
 
 std::optional<StoredMock> find(store::Connection& db, const std::string& guid);
 std::optional<StoredMock> find_by_owner(store::Connection& db, const std::string& owner_id);
-std::vector<StoredMock> all(store::Connection& db);
+// The version of every stored mock server, by guid.
+std::vector<std::pair<std::string, std::int64_t>> versions(store::Connection& db);
 // Throws UniqueViolation when the owner already has a mock server.
 void insert(store::Connection& db, const StoredMock& mock);
 // Writes only over the version that was read; false when another write came first.

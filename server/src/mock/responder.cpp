@@ -96,11 +96,13 @@ const CompiledResponse* MatchTable::find(std::string_view method, std::string_vi
 
 MockDirectory::MockDirectory() : tables_(std::make_shared<const Tables>()) {}
 
-void MockDirectory::publish(const std::string& guid, const json::array& items) {
+void MockDirectory::publish(const std::string& guid, std::int64_t version, const json::array& items) {
     auto table = std::make_shared<const MatchTable>(items);
     const std::lock_guard lock(writers_);
-    auto next = std::make_shared<Tables>(*tables_.load());
-    (*next)[guid] = std::move(table);
+    const auto current = tables_.load();
+    if (const auto known = current->find(guid); known != current->end() && known->second.version >= version) return;
+    auto next = std::make_shared<Tables>(*current);
+    (*next)[guid] = Published{std::move(table), version};
     tables_.store(std::move(next));
 }
 
@@ -114,7 +116,13 @@ void MockDirectory::remove(const std::string& guid) {
 std::shared_ptr<const MatchTable> MockDirectory::find(std::string_view guid) const {
     const auto tables = tables_.load();
     const auto found = tables->find(guid);
-    return found == tables->end() ? nullptr : found->second;
+    return found == tables->end() ? nullptr : found->second.table;
+}
+
+std::unordered_map<std::string, std::int64_t> MockDirectory::versions() const {
+    std::unordered_map<std::string, std::int64_t> versions;
+    for (const auto& [guid, published] : *tables_.load()) versions.emplace(guid, published.version);
+    return versions;
 }
 
 std::string mock_url(std::string_view public_url, std::string_view guid) {

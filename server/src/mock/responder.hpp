@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <boost/json/array.hpp>
 #include <memory>
 #include <mutex>
@@ -41,18 +42,26 @@ private:
     std::unordered_map<std::string, CompiledResponse, TransparentHash, std::equal_to<>> entries_;
 };
 
-// Every mock server's table by guid. Writers publish a new directory atomically; readers take a
-// snapshot and never touch the database.
+// Every mock server's table by guid, with the stored version it was built from. Writers publish
+// a new directory atomically; readers take a snapshot and never touch the database. A table older
+// than the one published is ignored, so writers that finish out of order, or a refresh that read
+// the database before a local write, never bring back stale endpoints.
 class MockDirectory {
 public:
     MockDirectory();
 
-    void publish(const std::string& guid, const boost::json::array& items);
+    void publish(const std::string& guid, std::int64_t version, const boost::json::array& items);
     void remove(const std::string& guid);
     [[nodiscard]] std::shared_ptr<const MatchTable> find(std::string_view guid) const;
+    // The published version of every mock server.
+    [[nodiscard]] std::unordered_map<std::string, std::int64_t> versions() const;
 
 private:
-    using Tables = std::unordered_map<std::string, std::shared_ptr<const MatchTable>, TransparentHash, std::equal_to<>>;
+    struct Published {
+        std::shared_ptr<const MatchTable> table;
+        std::int64_t version = 0;
+    };
+    using Tables = std::unordered_map<std::string, Published, TransparentHash, std::equal_to<>>;
     std::atomic<std::shared_ptr<const Tables>> tables_;
     std::mutex writers_;
 };

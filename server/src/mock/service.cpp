@@ -45,9 +45,18 @@ json::object endpoint_fields_or_refuse(const json::object& fields, const std::st
 MockServers::MockServers(store::Database& database, MockDirectory& directory, std::string public_url)
     : database_(database), directory_(directory), public_url_(std::move(public_url)) {}
 
-void MockServers::load_all() {
-    for (const auto& mock : database_.with([](store::Connection& db) { return rows::all(db); }))
-        directory_.publish(mock.guid, items_of(mock));
+void MockServers::refresh() {
+    auto published = directory_.versions();
+    database_.with([&](store::Connection& db) {
+        for (const auto& [guid, version] : rows::versions(db)) {
+            const auto known = published.find(guid);
+            const bool current = known != published.end() && known->second >= version;
+            if (known != published.end()) published.erase(known);
+            if (current) continue;
+            if (const auto mock = rows::find(db, guid)) directory_.publish(guid, mock->version, items_of(*mock));
+        }
+    });
+    for (const auto& [gone, _] : published) directory_.remove(gone);
 }
 
 json::object MockServers::create(const store::Account& caller, const std::string& name) {
@@ -67,7 +76,7 @@ json::object MockServers::create(const store::Account& caller, const std::string
             throw Refusal(http::Status::conflict, "Only one mock server is supported.");
         }
     });
-    directory_.publish(mock.guid, examples);
+    directory_.publish(mock.guid, mock.version, examples);
     const auto url = url_of(mock.guid);
     return {{"guid", mock.guid}, {"name", mock.name}, {"url", url},          {"mock_url", url},
             {"examples", examples}, {"created_at", mock.created_at}, {"last_update", mock.last_update}};
@@ -110,20 +119,20 @@ std::optional<json::object> MockServers::detail(const store::Account& caller, co
 
 template <class Change>
 json::array MockServers::change_items(const store::Account& caller, const std::string& guid, Change&& change) {
-    auto items = database_.with([&](store::Connection& db) {
+    auto [items, version] = database_.with([&](store::Connection& db) {
         for (int attempt = 0; attempt < max_write_attempts; ++attempt) {
             auto mock = owned(db, caller, guid);
             auto items = items_of(mock);
-            const auto version = mock.version;
+            const auto read_version = mock.version;
             change(mock, items);
             mock.items = json::serialize(items);
             mock.last_update = util::iso_time();
-            if (rows::replace(db, mock, version)) return items;
+            if (rows::replace(db, mock, read_version)) return std::pair{std::move(items), read_version + 1};
         }
         throw Refusal(http::Status::service_unavailable, "The mock server is busy; try again");
     });
-    directory_.publish(guid, items);
-    return items;
+    directory_.publish(guid, version, items);
+    return std::move(items);
 }
 
 json::object MockServers::add_endpoint(const store::Account& caller, const std::string& guid,

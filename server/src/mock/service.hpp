@@ -17,8 +17,9 @@ class MockServers {
 public:
     MockServers(store::Database& database, MockDirectory& directory, std::string public_url);
 
-    // Publishes every stored mock server; call once at start.
-    void load_all();
+    // Publishes what the database holds that the responder does not have yet: at start every
+    // mock server, later the changes other server processes made to a shared database.
+    void refresh();
 
     boost::json::object create(const store::Account& caller, const std::string& name);
     boost::json::array list(const store::Account& caller);
