@@ -88,7 +88,8 @@ int serve(const corvane::Settings& requested) {
 
     workspace::Invitations invitations(database, std::chrono::seconds(settings.invite_lifetime));
     api::add_invite_endpoints(endpoints, invitations);
-    oidc::Broker google(google_provider(settings), oidc::RedirectPolicy(web_app_origins(settings)), oidc::curl_fetch());
+    oidc::Broker google(google_provider(settings), oidc::RedirectPolicy(web_app_origins(settings)), oidc::curl_fetch(),
+                        database);
     api::add_google_endpoints(endpoints, {google, sessions, database, invitations, settings.workspace_seats});
     api::add_import_endpoints(endpoints, documents, settings.import_limit);
     mock::MockDirectory mock_directory;

@@ -27,13 +27,15 @@ protected:
         return post(port(), "/google_login", body);
     }
 
-    // The whole round trip a browser makes: authorisation page, redirect back, callback call.
-    ApiAnswer sign_in(const std::string& redirect_uri, bool desktop, const std::string& invite = "") {
+    // The whole round trip a browser makes: authorisation page, redirect back, callback call
+    // (to this server, or to the one listening on finish_port).
+    ApiAnswer sign_in(const std::string& redirect_uri, bool desktop, const std::string& invite = "",
+                      unsigned short finish_port = 0) {
         const auto started = start(redirect_uri, desktop, invite);
         EXPECT_EQ(started.status, 200) << json::serialize(started.envelope);
         const auto back = provider.authorize(started.text("url"));
         EXPECT_TRUE(back.starts_with(redirect_uri + "?") || back.starts_with(redirect_uri + "/?")) << back;
-        return post(port(), "/google_callback",
+        return post(finish_port != 0 ? finish_port : port(), "/google_callback",
                     {{"state", query_parameter(back, "state")},
                      {"code", query_parameter(back, "code")},
                      {"redirect_uri", redirect_uri},
@@ -54,6 +56,15 @@ TEST_P(GoogleSignIn, WebAndDesktopRedirectsSignInOneAccount) {
     const auto again = sign_in(desktop_callback, true);
     ASSERT_EQ(again.status, 200) << json::serialize(again.envelope);
     EXPECT_FALSE(again.data().at("is_new_user").as_bool());
+}
+
+TEST_P(GoogleSignIn, ASignInStartedOnOneServerFinishesOnAnother) {
+    auto args = server_args();
+    args.insert(args.end(), {"--smtp-url", sink->url()});
+    const ServerProcess other(*storage, args);
+    const auto finished = sign_in(desktop_callback, true, "", other.port());
+    ASSERT_EQ(finished.status, 200) << json::serialize(finished.envelope);
+    EXPECT_TRUE(finished.data().at("is_new_user").as_bool());
 }
 
 TEST_P(GoogleSignIn, RefusesForgedReplayedAndForeignRedirects) {

@@ -8,6 +8,8 @@
 #include "oidc/id_token.hpp"
 #include "oidc/redirect_policy.hpp"
 #include "oidc/state_store.hpp"
+#include "store/database.hpp"
+#include "support/server_process.hpp"
 #include "test_signer.hpp"
 
 namespace corvane::oidc {
@@ -92,20 +94,38 @@ TEST(IdToken, RefusesShortKeys) {
     EXPECT_TRUE(KeySet::parse("{\"keys\": [{\"kty\": \"EC\"}]}").empty());
 }
 
-TEST(StateStore, StatesAreSingleUseAndExpire) {
-    StateStore store(std::chrono::seconds(600), 3);
+// A scratch SQLite database for the sign-in states.
+struct ScratchDatabase {
+    testing::TestStorage storage{testing::Backend::sqlite};
+    store::Database database{"", storage.data_dir() + "/states.sqlite3", 1};
+};
+
+TEST(StateStore, StatesAreSharedSingleUseSealedAndExpire) {
+    ScratchDatabase scratch;
+    StateStore store(scratch.database, std::chrono::seconds(600), 3);
+    StateStore other_process(scratch.database, std::chrono::seconds(600), 3);
     const auto start = StateStore::Clock::now();
-    PendingLogin login;
-    login.invite_id = "i";
-    const auto state = store.add(login, start);
+    const auto state = store.add({"http://127.0.0.1:53682", true, "invite-secret", "verifier-secret", "n"}, start);
     EXPECT_GE(state.size(), 40U);
-    EXPECT_EQ(store.take(state, start)->invite_id, "i");
+    const auto row = scratch.database.with(
+        [](store::Connection& db) { return db.run("SELECT state_key || sealed FROM signin_states"); });
+    ASSERT_EQ(row.rows.size(), 1U);
+    for (const auto& secret : {state, std::string{"invite-secret"}, std::string{"verifier-secret"}})
+        EXPECT_EQ(row.rows.front().text(0).find(secret), std::string::npos) << secret;
+
+    const auto taken = other_process.take(state, start);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->redirect_uri, "http://127.0.0.1:53682");
+    EXPECT_TRUE(taken->is_desktop);
+    EXPECT_EQ(taken->invite_id, "invite-secret");
+    EXPECT_EQ(taken->code_verifier, "verifier-secret");
     EXPECT_FALSE(store.take(state, start));
+    EXPECT_FALSE(store.take("forged", start));
     const auto old = store.add({}, start);
     EXPECT_FALSE(store.take(old, start + std::chrono::seconds(601)));
     // When full, the oldest pending states make room.
     const auto first = store.add({}, start);
-    for (int i = 0; i < 3; ++i) store.add({}, start);
+    for (int i = 1; i <= 3; ++i) store.add({}, start + std::chrono::milliseconds(i));
     EXPECT_FALSE(store.take(first, start));
 }
 
@@ -174,7 +194,8 @@ std::string query_value(const std::string& url, const std::string& name) {
 
 struct BrokerFixture : ::testing::Test {
     FakeProvider provider;
-    Broker broker{settings(), RedirectPolicy({"https://app.test"}), provider.fetch()};
+    ScratchDatabase scratch;
+    Broker broker{settings(), RedirectPolicy({"https://app.test"}), provider.fetch(), scratch.database};
 
     static ProviderSettings settings() {
         ProviderSettings settings;

@@ -44,8 +44,12 @@ ProviderSettings google_provider() {
     return settings;
 }
 
-Broker::Broker(ProviderSettings settings, RedirectPolicy redirects, HttpFetch fetch, std::chrono::seconds state_lifetime)
-    : settings_(std::move(settings)), redirects_(std::move(redirects)), fetch_(std::move(fetch)), states_(state_lifetime) {
+Broker::Broker(ProviderSettings settings, RedirectPolicy redirects, HttpFetch fetch, store::Database& database,
+               std::chrono::seconds state_lifetime)
+    : settings_(std::move(settings)),
+      redirects_(std::move(redirects)),
+      fetch_(std::move(fetch)),
+      states_(database, state_lifetime) {
     discovered_ = settings_.discovery_url.empty();
 }
 
@@ -104,7 +108,7 @@ StartOutcome Broker::start(const std::string& redirect_uri, bool is_desktop, con
     PendingLogin login{redirect_uri, is_desktop, invite_id, random_token(), random_token(16)};
     const auto challenge = pkce_challenge(login.code_verifier);
     const auto nonce = login.nonce;
-    const auto state = states_.add(std::move(login));
+    const auto state = states_.add(login);
     outcome.url = settings_.authorization_endpoint;
     outcome.url += settings_.authorization_endpoint.find('?') == std::string::npos ? '?' : '&';
     outcome.url += "response_type=code&client_id=" + form_encode(settings_.client_id) +
@@ -124,6 +128,11 @@ FinishOutcome Broker::finish(const std::string& state, const std::string& code, 
     }
     if (code.empty()) {
         outcome.failure = BrokerFailure{400, "code is required"};
+        return outcome;
+    }
+    // The sign-in may have started on another server process, or before this one restarted.
+    if (auto failure = load_discovery()) {
+        outcome.failure = std::move(failure);
         return outcome;
     }
     FormFields form{{"grant_type", "authorization_code"},

@@ -54,10 +54,10 @@ struct FinishOutcome {
 };
 
 // Authorisation-code sign-in with PKCE, a nonce and a single-use state bound to the redirect
-// URI, the desktop flag and the pending invitation. finish() blocks on the provider.
+// URI, the desktop flag and the pending invitation. Both calls block (database, provider).
 class Broker {
 public:
-    Broker(ProviderSettings settings, RedirectPolicy redirects, HttpFetch fetch,
+    Broker(ProviderSettings settings, RedirectPolicy redirects, HttpFetch fetch, store::Database& database,
            std::chrono::seconds state_lifetime = std::chrono::minutes(10));
 
     StartOutcome start(const std::string& redirect_uri, bool is_desktop, const std::string& invite_id);

@@ -2,13 +2,20 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sodium.h>
 
+#include <algorithm>
+#include <array>
+#include <boost/json.hpp>
 #include <stdexcept>
 #include <vector>
 
+#include "auth/secrets.hpp"
 #include "oidc/base64url.hpp"
 
 namespace corvane::oidc {
+
+namespace json = boost::json;
 
 std::string random_token(std::size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
@@ -24,35 +31,99 @@ std::string pkce_challenge(std::string_view verifier) {
     return base64url_encode({reinterpret_cast<const char*>(digest), length});
 }
 
-StateStore::StateStore(std::chrono::seconds lifetime, std::size_t capacity) : lifetime_(lifetime), capacity_(capacity) {}
+namespace {
 
-std::string StateStore::add(PendingLogin login, Clock::time_point now) {
+using Key = std::array<unsigned char, crypto_secretbox_KEYBYTES>;
+
+// Keyed BLAKE2b of the state: unrelated to the SHA-256 digest the row is found by.
+Key sealing_key(std::string_view state) {
+    static constexpr std::string_view context = "corvane sign-in state payload 01";
+    static_assert(context.size() >= crypto_generichash_KEYBYTES_MIN);
+    Key key{};
+    crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(state.data()), state.size(),
+                       reinterpret_cast<const unsigned char*>(context.data()), context.size());
+    return key;
+}
+
+std::string to_hex(const std::vector<unsigned char>& bytes) {
+    std::string hex(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
+    hex.pop_back();
+    return hex;
+}
+
+std::string seal(std::string_view plain, std::string_view state) {
+    std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
+    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
+    const auto key = sealing_key(state);
+    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), sealed.data(), key.data());
+    return to_hex(sealed);
+}
+
+std::optional<std::string> open(const std::string& hex, std::string_view state) {
+    std::vector<unsigned char> sealed(hex.size() / 2);
+    std::size_t length = 0;
+    if (sodium_hex2bin(sealed.data(), sealed.size(), hex.data(), hex.size(), nullptr, &length, nullptr) != 0 ||
+        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return std::nullopt;
+    std::string plain(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+    const auto key = sealing_key(state);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   sealed.data() + crypto_secretbox_NONCEBYTES,
+                                   length - crypto_secretbox_NONCEBYTES, sealed.data(), key.data()) != 0)
+        return std::nullopt;
+    return plain;
+}
+
+std::int64_t milliseconds(StateStore::Clock::time_point when) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+}
+
+}  // namespace
+
+StateStore::StateStore(store::Database& database, std::chrono::seconds lifetime, std::size_t capacity)
+    : database_(database), lifetime_(lifetime), capacity_(capacity) {}
+
+std::string StateStore::add(const PendingLogin& login, Clock::time_point now) {
     auto state = random_token();
-    const std::lock_guard lock(mutex_);
-    drop_expired_and_overflow(now);
-    entries_.emplace(state, Entry{std::move(login), now + lifetime_});
-    order_.push_back(state);
+    const auto payload = json::serialize(json::object{{"redirect_uri", login.redirect_uri},
+                                                      {"is_desktop", login.is_desktop},
+                                                      {"invite_id", login.invite_id},
+                                                      {"code_verifier", login.code_verifier},
+                                                      {"nonce", login.nonce}});
+    database_.with([&](store::Connection& db) {
+        db.run("DELETE FROM signin_states WHERE expires_at <= $1", {milliseconds(now)});
+        // Keeps the newest capacity - 1 states, so that with this one there are at most capacity.
+        db.run("DELETE FROM signin_states WHERE expires_at < (SELECT expires_at FROM signin_states "
+               "ORDER BY expires_at DESC LIMIT 1 OFFSET $1)",
+               {std::max<std::int64_t>(static_cast<std::int64_t>(capacity_) - 2, 0)});
+        db.run("INSERT INTO signin_states (state_key, sealed, expires_at) VALUES ($1, $2, $3)",
+               {auth::digest(state), seal(payload, state), milliseconds(now + lifetime_)});
+    });
     return state;
 }
 
 std::optional<PendingLogin> StateStore::take(const std::string& state, Clock::time_point now) {
-    const std::lock_guard lock(mutex_);
-    const auto found = entries_.find(state);
-    if (found == entries_.end()) return std::nullopt;
-    auto entry = std::move(found->second);
-    entries_.erase(found);
-    if (entry.expires <= now) return std::nullopt;
-    return std::move(entry.login);
-}
-
-void StateStore::drop_expired_and_overflow(Clock::time_point now) {
-    while (!order_.empty()) {
-        const auto found = entries_.find(order_.front());
-        const bool stale = found == entries_.end() || found->second.expires <= now || entries_.size() >= capacity_;
-        if (!stale) break;
-        if (found != entries_.end()) entries_.erase(found);
-        order_.pop_front();
-    }
+    // Deleting first makes the state single-use even when two callbacks race.
+    const auto taken = database_.with([&](store::Connection& db) {
+        return db.run("DELETE FROM signin_states WHERE state_key = $1 RETURNING sealed, expires_at",
+                      {auth::digest(state)});
+    });
+    if (taken.rows.empty() || taken.rows.front().integer(1) <= milliseconds(now)) return std::nullopt;
+    const auto plain = open(taken.rows.front().text(0), state);
+    if (!plain) return std::nullopt;
+    std::error_code error;
+    const auto payload = json::parse(*plain, error);
+    if (error || !payload.is_object()) return std::nullopt;
+    const auto& fields = payload.get_object();
+    const auto text = [&](const char* name) {
+        const auto* value = fields.if_contains(name);
+        return value && value->is_string() ? std::string{value->get_string()} : std::string{};
+    };
+    const auto* desktop = fields.if_contains("is_desktop");
+    return PendingLogin{text("redirect_uri"), desktop && desktop->is_bool() && desktop->get_bool(),
+                        text("invite_id"), text("code_verifier"), text("nonce")};
 }
 
 }  // namespace corvane::oidc

@@ -2,11 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
+
+#include "store/database.hpp"
 
 namespace corvane::oidc {
 
@@ -25,31 +24,27 @@ std::string random_token(std::size_t bytes = 32);
 // The PKCE S256 challenge of a verifier.
 std::string pkce_challenge(std::string_view verifier);
 
-// Single-use sign-in states that expire. Bounded, because anyone may start a sign-in: when full,
-// the oldest pending states are dropped first.
+// Single-use sign-in states that expire, kept in the database so that a sign-in started on one
+// server process can finish on another. A row is found by a digest of its state and sealed with
+// a key derived from the state, so the database never holds a verifier or an invitation that
+// could be used without the state itself. Bounded, because anyone may start a sign-in: when
+// full, the oldest pending states are dropped first. Blocking: call from the blocking pool.
 class StateStore {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::system_clock;
 
-    explicit StateStore(std::chrono::seconds lifetime = std::chrono::minutes(10), std::size_t capacity = 100000);
+    explicit StateStore(store::Database& database, std::chrono::seconds lifetime = std::chrono::minutes(10),
+                        std::size_t capacity = 100000);
 
-    std::string add(PendingLogin login, Clock::time_point now = Clock::now());
+    std::string add(const PendingLogin& login, Clock::time_point now = Clock::now());
     // The login bound to the state, removed so that it cannot be used again; nothing when
     // unknown, already used or expired.
     std::optional<PendingLogin> take(const std::string& state, Clock::time_point now = Clock::now());
 
 private:
-    struct Entry {
-        PendingLogin login;
-        Clock::time_point expires;
-    };
-    void drop_expired_and_overflow(Clock::time_point now);
-
+    store::Database& database_;
     std::chrono::seconds lifetime_;
     std::size_t capacity_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Entry> entries_;
-    std::deque<std::string> order_;  // states by creation time; may name states already taken
 };
 
 }  // namespace corvane::oidc

@@ -78,6 +78,14 @@ CREATE TABLE workspace_invites (
   used_by TEXT REFERENCES accounts(id) ON DELETE SET NULL
 );
 )sql",
+    R"sql(
+CREATE TABLE signin_states (
+  state_key TEXT PRIMARY KEY,
+  sealed TEXT NOT NULL,
+  expires_at BIGINT NOT NULL
+);
+CREATE INDEX signin_states_by_expiry ON signin_states(expires_at);
+)sql",
 };
 
 bool names_postgres(const std::string& url) {
