@@ -169,12 +169,14 @@ TEST_P(AccountFlow, SignUpRefusesBadInputTakenAddressesAndWrongCodes) {
     EXPECT_EQ(post(port(), "/email_signup_confirm", {{"challenge_id", "nope"}, {"pin", code}}).status, 400);
 }
 
-TEST_P(AccountFlow, FailedSignInsAreLimitedPerLoginName) {
+TEST_P(AccountFlow, FailedSignInsAreLimitedPerLoginNameAcrossServers) {
     sign_up(port(), *sink, "limit@example.test", "the-password");
     EXPECT_EQ(post(port(), "/signin", {{"login_name", "limit@example.test"}, {"password", "wrong"}}).status, 401);
     EXPECT_EQ(post(port(), "/signin", {{"login_name", "nobody@example.test"}, {"password", "wrong"}}).status, 401);
+    // The other failures go to a second server on the same database: they count all the same.
+    const ServerProcess other(*storage, {"--smtp-url", sink->url()});
     for (int attempt = 1; attempt < 10; ++attempt) {
-        post(port(), "/signin", {{"login_name", "limit@example.test"}, {"password", "wrong"}});
+        post(other.port(), "/signin", {{"login_name", "limit@example.test"}, {"password", "wrong"}});
     }
     const auto limited = post(port(), "/signin", {{"login_name", "limit@example.test"}, {"password", "the-password"}});
     EXPECT_EQ(limited.status, 429);

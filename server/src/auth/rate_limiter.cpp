@@ -1,41 +1,36 @@
 #include "auth/rate_limiter.hpp"
 
+#include "auth/secrets.hpp"
+
 namespace corvane::auth {
 
 namespace {
-// Past this many keys, keys with no event in the window are dropped, so memory stays bounded.
-constexpr std::size_t sweep_above = 10000;
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
-void RateLimiter::prune(std::deque<Clock::time_point>& events, Clock::time_point now) const {
-    while (!events.empty() && now - events.front() >= window_) events.pop_front();
+bool RateLimiter::allows(store::Connection& db, const std::string& key) const {
+    const auto since = now_ms() - std::chrono::duration_cast<std::chrono::milliseconds>(window_).count();
+    const auto counted = db.run("SELECT COUNT(*) FROM rate_events WHERE bucket = $1 AND key_digest = $2 AND at > $3",
+                                {bucket_, digest(key), since});
+    return counted.rows.front().integer(0) < static_cast<std::int64_t>(limit_);
 }
 
-bool RateLimiter::allows(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    const auto found = events_.find(key);
-    if (found == events_.end()) return true;
-    prune(found->second, Clock::now());
-    return found->second.size() < limit_;
+void RateLimiter::record(store::Connection& db, const std::string& key) const {
+    const auto now = now_ms();
+    // Events that left the window count for nothing; dropping them here keeps the table small.
+    db.run("DELETE FROM rate_events WHERE bucket = $1 AND at <= $2",
+           {bucket_, now - std::chrono::duration_cast<std::chrono::milliseconds>(window_).count()});
+    db.run("INSERT INTO rate_events (bucket, key_digest, at) VALUES ($1, $2, $3)", {bucket_, digest(key), now});
 }
 
-void RateLimiter::record(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    const auto now = Clock::now();
-    if (events_.size() > sweep_above) {
-        for (auto entry = events_.begin(); entry != events_.end();) {
-            prune(entry->second, now);
-            entry = entry->second.empty() ? events_.erase(entry) : std::next(entry);
-        }
-    }
-    auto& events = events_[key];
-    prune(events, now);
-    events.push_back(now);
-}
-
-void RateLimiter::forget(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    events_.erase(key);
+void RateLimiter::forget(store::Connection& db, const std::string& key) const {
+    db.run("DELETE FROM rate_events WHERE bucket = $1 AND key_digest = $2", {bucket_, digest(key)});
 }
 
 }  // namespace corvane::auth

@@ -2,31 +2,29 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+
+#include "store/connection.hpp"
 
 namespace corvane::auth {
 
-// Counts events per key in a sliding window, in this process's memory.
+// Counts events per key in a sliding window. The events live in the database, so every server
+// process sharing it counts the same attempts; keys (login names, client addresses) are kept
+// as digests. Each limiter counts in a bucket of its own.
 class RateLimiter {
 public:
-    using Clock = std::chrono::steady_clock;
-    RateLimiter(std::size_t limit, Clock::duration window) : limit_(limit), window_(window) {}
+    RateLimiter(std::string bucket, std::size_t limit, std::chrono::seconds window)
+        : bucket_(std::move(bucket)), limit_(limit), window_(window) {}
 
     // Whether the key has had fewer than `limit` events in the window.
-    bool allows(const std::string& key);
-    void record(const std::string& key);
-    void forget(const std::string& key);
+    [[nodiscard]] bool allows(store::Connection& db, const std::string& key) const;
+    void record(store::Connection& db, const std::string& key) const;
+    void forget(store::Connection& db, const std::string& key) const;
 
 private:
-    void prune(std::deque<Clock::time_point>& events, Clock::time_point now) const;
-
+    std::string bucket_;
     std::size_t limit_;
-    Clock::duration window_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::deque<Clock::time_point>> events_;
+    std::chrono::seconds window_;
 };
 
 }  // namespace corvane::auth

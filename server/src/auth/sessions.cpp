@@ -43,8 +43,9 @@ Sessions::Sessions(store::Database& database, const PasswordHasher& passwords, S
     : database_(database),
       passwords_(passwords),
       settings_(settings),
-      failures_by_login_(settings.failed_signin_limit, settings.failed_signin_window),
-      failures_by_address_(settings.failed_signin_limit, settings.failed_signin_window) {}
+      failures_by_login_("signin_failures_by_login", settings.failed_signin_limit, settings.failed_signin_window),
+      failures_by_address_("signin_failures_by_address", settings.failed_signin_limit,
+                           settings.failed_signin_window) {}
 
 std::string Sessions::issue(store::Connection& db, const std::string& account_id, store::TokenKind kind) const {
     const auto lifetime =
@@ -57,17 +58,17 @@ std::string Sessions::issue(store::Connection& db, const std::string& account_id
 SignedIn Sessions::sign_in(const std::string& login_name, const std::string& password,
                            const std::string& peer_address) {
     const auto login_key = lower(login_name);
-    if (!failures_by_login_.allows(login_key) || !failures_by_address_.allows(peer_address)) {
-        throw Refusal(http::Status::too_many_requests, "Too many failed sign-ins; try again later");
-    }
     return database_.with([&](store::Connection& db) {
+        if (!failures_by_login_.allows(db, login_key) || !failures_by_address_.allows(db, peer_address)) {
+            throw Refusal(http::Status::too_many_requests, "Too many failed sign-ins; try again later");
+        }
         const auto account = store::accounts::find_by_login(db, login_name);
         if (!account || !account->password_hash || !passwords_.verify(*account->password_hash, password)) {
-            failures_by_login_.record(login_key);
-            failures_by_address_.record(peer_address);
+            failures_by_login_.record(db, login_key);
+            failures_by_address_.record(db, peer_address);
             throw unauthorized("Wrong login name or password");
         }
-        failures_by_login_.forget(login_key);
+        failures_by_login_.forget(db, login_key);
         if (passwords_.needs_rehash(*account->password_hash)) {
             store::accounts::set_password_hash(db, account->id, passwords_.hash(password));
         }

@@ -57,7 +57,7 @@ Signup::Signup(store::Database& database, Sessions& sessions, const PasswordHash
       passwords_(passwords),
       mailer_(mailer),
       settings_(settings),
-      starts_by_address_(settings.starts_per_address, std::chrono::hours(1)) {}
+      starts_by_address_("signup_starts_by_address", settings.starts_per_address, std::chrono::hours(1)) {}
 
 SignupStarted Signup::start(const std::string& name, const std::string& email_input, const std::string& password,
                             const std::string& peer_address) {
@@ -70,10 +70,12 @@ SignupStarted Signup::start(const std::string& name, const std::string& email_in
         throw bad_request("Password must have at least 8 characters");
     }
     if (password.size() > 1024) throw bad_request("Password is too long");
-    if (!starts_by_address_.allows(peer_address)) {
-        throw Refusal(http::Status::too_many_requests, "Too many sign-ups from this address; try again later");
-    }
-    starts_by_address_.record(peer_address);
+    database_.with([&](store::Connection& db) {
+        if (!starts_by_address_.allows(db, peer_address)) {
+            throw Refusal(http::Status::too_many_requests, "Too many sign-ups from this address; try again later");
+        }
+        starts_by_address_.record(db, peer_address);
+    });
 
     store::SignupChallenge challenge{new_uuid(), nick_name, email, passwords_.hash(password), {},
                                      unix_now() + settings_.code_lifetime.count()};

@@ -85,6 +85,13 @@ CREATE TABLE signin_states (
   expires_at BIGINT NOT NULL
 );
 CREATE INDEX signin_states_by_expiry ON signin_states(expires_at);
+CREATE TABLE rate_events (
+  bucket TEXT NOT NULL,
+  key_digest TEXT NOT NULL,
+  at BIGINT NOT NULL
+);
+CREATE INDEX rate_events_by_key ON rate_events(bucket, key_digest, at);
+CREATE INDEX rate_events_by_time ON rate_events(bucket, at);
 )sql",
 };
 
