@@ -106,8 +106,9 @@ int run_desktop(int argc, char** argv, const PageProbe* probe) {
     }
     gtk_main();
 
-    // Transfers stop first; what they queued for the UI thread then runs while everything it
-    // touches still exists.
+    // The page's body sockets close, so nothing reads from the transfers any more; transfers
+    // stop next; what they queued for the UI thread then runs while everything it touches still exists.
+    if (window) window->bridge().reset();
     fetch.reset();
     while (g_main_context_iteration(nullptr, FALSE)) {
     }

@@ -66,6 +66,16 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "corvane");
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
+    WebKitSettings* settings = webkit_settings_new();
+    // Software drawing: correct here, and some 80 MB lighter than the GPU path.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                         "settings", settings, nullptr));
+    g_object_unref(settings);
+    g_object_unref(context);
+    bridge_ = std::make_unique<HostBridge>(nullptr, view_, capability, fetch, listeners);
+
+    // The page's scripts, once the bridge (and so the address of its body socket) exists.
     const std::string origin_pattern = app_origin_pattern();
     const char* allowed[] = {origin_pattern.c_str(), nullptr};
     auto add_script = [&](std::string_view source, WebKitUserScriptInjectionTime when) {
@@ -75,7 +85,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     };
-    add_script(bridge_script(), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+    add_script(bridge_script(bridge_->body_socket_url()), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "corvane", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::corvane",
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -96,16 +106,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
                          }),
                          this);
     }
-
-    WebKitSettings* settings = webkit_settings_new();
-    // Software drawing: correct here, and some 80 MB lighter than the GPU path.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                         "settings", settings, nullptr));
-    g_object_unref(settings);
     g_object_unref(content);
-    g_object_unref(context);
-    bridge_ = std::make_unique<HostBridge>(nullptr, view_, capability, fetch, listeners);
 
     window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_widget_set_name(GTK_WIDGET(window_), std::string(config.window_label).c_str());

@@ -1,7 +1,8 @@
 // Runs at document start in the program's own pages, before any page script: defines the host
 // object the page detects the desktop program by, and the link handler that sends outside
-// links to the system's browser.
-(() => {
+// links to the system's browser. The host calls this function with the address of its body
+// socket (a secret of this run is part of it).
+((bodySocketUrl) => {
   if (window.__CORVANE_HOST__) return;
   const channel = window.webkit.messageHandlers.corvane;
   const invoke = (op, args) =>
@@ -25,6 +26,7 @@
       };
     },
     bytesUrl: 'corvane://app/__bridge__/',
+    bodySocketUrl,
   };
   // The host delivers events by calling this; it is not part of the page's interface.
   Object.defineProperty(host, '__emit', {
@@ -55,4 +57,4 @@
       console.error('[host] open_url failed:', error),
     );
   });
-})();
+})

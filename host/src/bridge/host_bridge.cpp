@@ -123,7 +123,12 @@ json::value head_json(const ResponseHead& head) {
 
 HostBridge::HostBridge(GtkWindow* window, WebKitWebView* view, const MainWindowCapability& capability,
                        NativeFetch& fetch, LoopbackListeners& listeners)
-    : window_(window), view_(view), capability_(capability), fetch_(fetch), listeners_(listeners) {
+    : window_(window),
+      view_(view),
+      capability_(capability),
+      fetch_(fetch),
+      listeners_(listeners),
+      body_socket_(fetch, [this] { return capability_.check(origin(), "fetch_read_body"); }) {
     listeners_.set_url_sink([this](const std::string& url) { emit("oauth://url", json::string(url)); });
 }
 
@@ -135,6 +140,7 @@ CallOrigin HostBridge::origin() const {
 }
 
 void HostBridge::reset() {
+    body_socket_.close_all();
     fetch_.cancel_all();
     listeners_.cancel_all();
     subscriptions_.clear();
@@ -237,7 +243,6 @@ void HostBridge::dispatch(std::string_view op, const json::object& args, Respond
 
 void HostBridge::handle_channel(WebKitURISchemeRequest* request, std::string_view op) {
     if (op == "fetch") return create_request(request);
-    if (op == "fetch_read_body") return read_body(request);
     fail(request, 404, "Unknown operation " + std::string(op));
 }
 
@@ -284,20 +289,6 @@ void HostBridge::create_request(WebKitURISchemeRequest* request) {
             g_object_unref(upload->request);
         },
         upload);
-}
-
-void HostBridge::read_body(WebKitURISchemeRequest* request) {
-    if (auto refusal = capability_.check(origin(), "fetch_read_body")) return fail(request, 403, *refusal);
-    auto text = query_value(request, "rid");
-    const auto rid = text ? std::strtoull(text->c_str(), nullptr, 10) : 0;
-    if (!rid) return fail(request, 400, "Invalid body handle");
-    auto held = std::shared_ptr<WebKitURISchemeRequest>(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), g_object_unref);
-    fetch_.read_body(rid, [held](Result<std::string> chunk) {
-        run_on_ui_thread([held, chunk = std::move(chunk)]() mutable {
-            if (!chunk) return fail(held.get(), 400, chunk.error());
-            finish(held.get(), 200, "application/octet-stream", std::move(chunk.value()));
-        });
-    });
 }
 
 }  // namespace corvane::host

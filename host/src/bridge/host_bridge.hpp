@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/body_socket.hpp"
 #include "bridge/capability.hpp"
 #include "fetch/native_fetch.hpp"
 #include "oauth/loopback_listener.hpp"
@@ -22,7 +23,8 @@ namespace corvane::host {
 
 // The native side of the page's host object. Calls arrive as small JSON messages
 // ({op, args}) through a script message handler with reply, or, where bytes travel, through the
-// byte channel below the app origin; every call passes the window's allow-list first.
+// byte channel below the app origin (request bodies) and the body socket (response bodies);
+// every call passes the window's allow-list first.
 class HostBridge {
 public:
     static constexpr std::string_view channel_prefix = "/__bridge__/";
@@ -34,6 +36,7 @@ public:
     HostBridge& operator=(const HostBridge&) = delete;
 
     void set_window(GtkWindow* window) { window_ = window; }
+    const std::string& body_socket_url() const { return body_socket_.url(); }
     void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
     // `op` is the path below channel_prefix.
     void handle_channel(WebKitURISchemeRequest* request, std::string_view op);
@@ -46,7 +49,6 @@ private:
     using Respond = std::function<void(Result<boost::json::value>)>;
     void dispatch(std::string_view op, const boost::json::object& args, Respond respond);
     void create_request(WebKitURISchemeRequest* request);
-    void read_body(WebKitURISchemeRequest* request);
 
     GtkWindow* window_;
     WebKitWebView* view_;
@@ -54,6 +56,7 @@ private:
     NativeFetch& fetch_;
     LoopbackListeners& listeners_;
     std::map<std::int64_t, std::string> subscriptions_;  // subscription id -> event
+    BodySocket body_socket_;
 };
 
 }  // namespace corvane::host

@@ -59,8 +59,9 @@ public:
     void cancel_body(std::uint64_t rid);                      // a pending read fails with request_cancelled
     void cancel_all();                                        // the page went away
 
-    // Largest chunk handed out, and how much is buffered before the transfer is paused.
-    static constexpr std::size_t max_chunk = 8u << 20;
+    // Largest chunk handed out, and how much is buffered before the transfer is paused. Chunks of
+    // about a megabyte reach the page fastest: larger ones cost the web view fresh memory each.
+    static constexpr std::size_t max_chunk = 1u << 20;
     static constexpr std::size_t high_watermark = 16u << 20;
     static constexpr long max_redirects = 50;
 

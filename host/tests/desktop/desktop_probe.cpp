@@ -19,7 +19,7 @@ namespace json = boost::json;
 
 namespace {
 
-// The page's way to call the native fetch (as ui/src/host/nativeFetch.ts does), shared by both modes.
+// The page's way to call the native fetch (the steps of ui/src/host/nativeFetch.ts), shared by both modes.
 const char* native_get_script = R"JS(
   const report = (result) => window.webkit.messageHandlers.probe.postMessage(JSON.stringify(result));
   const text = async (answer) => new TextDecoder().decode(await answer.arrayBuffer());
@@ -31,22 +31,44 @@ const char* native_get_script = R"JS(
     if (!created.ok) throw new Error(await text(created));
     const { rid } = JSON.parse(await text(created));
     const head = await host.invoke('fetch_send', { rid });
-    const chunks = [];
-    let size = 0;
-    for (;;) {
-      const answer = await fetch(host.bytesUrl + 'fetch_read_body?rid=' + head.rid);
-      if (!answer.ok) throw new Error(await text(answer));
-      const chunk = new Uint8Array(await answer.arrayBuffer());
-      if (chunk[chunk.length - 1] === 1) break;
-      chunks.push(chunk.subarray(0, chunk.length - 1));
-      size += chunk.length - 1;
-    }
-    const bytes = new Uint8Array(size);
-    let offset = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, offset);
-      offset += chunk.length;
-    }
+    // The body over the body socket: three chunks asked for ahead, copied into place when the
+    // size is announced.
+    const declared = head.headers.find(([name]) => name.toLowerCase() === 'content-length')?.[1];
+    const expected = method !== 'HEAD' && /^\d+$/.test(declared ?? '') ? Number(declared) : 0;
+    const bytes = await new Promise((resolve, reject) => {
+      const socket = new WebSocket(host.bodySocketUrl + '?rid=' + head.rid);
+      socket.binaryType = 'arraybuffer';
+      let whole = expected > 0 ? new Uint8Array(expected) : null;
+      const chunks = [];
+      let size = 0;
+      const settle = (outcome) => { socket.onclose = null; socket.close(); outcome(); };
+      socket.onopen = () => { for (let i = 0; i < 3; i++) socket.send('read'); };
+      socket.onmessage = ({ data }) => {
+        if (typeof data === 'string') return settle(() => reject(new Error(data)));
+        const chunk = new Uint8Array(data);
+        if (chunk[chunk.length - 1] === 1) {
+          if (whole) return settle(() => resolve(whole.subarray(0, size)));
+          const joined = new Uint8Array(size);
+          let offset = 0;
+          for (const part of chunks) {
+            joined.set(part, offset);
+            offset += part.length;
+          }
+          return settle(() => resolve(joined));
+        }
+        const part = chunk.subarray(0, chunk.length - 1);
+        if (whole && size + part.length <= whole.length) whole.set(part, size);
+        else {
+          if (whole) chunks.push(whole.subarray(0, size));
+          whole = null;
+          chunks.push(part);
+        }
+        size += part.length;
+        socket.send('read');
+      };
+      socket.onclose = () => reject(new Error('The host closed the body channel before the end of the body'));
+    });
+    const size = bytes.length;
     return { status: head.status, headers: head.headers, bytes, body: size < 65536 ? new TextDecoder().decode(bytes) : '' };
   }
 )JS";

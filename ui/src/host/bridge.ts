@@ -13,6 +13,9 @@
  *     // Absolute base URL, ending in "/", of the byte channel: a custom-scheme handler of the
  *     // page's own origin (for example "corvane://app/__bridge__/"), so bytes travel as bytes.
  *     bytesUrl: string,
+ *     // WebSocket address of the host's body socket on 127.0.0.1, with a secret of this run in
+ *     // its path; only the page's origin may connect. Response bodies travel here as bytes.
+ *     bodySocketUrl: string,
  *   }
  *
  * Native fetch (request handles and body handles are integers issued by the host):
@@ -26,16 +29,24 @@
  *                  → { status, statusText, url, headers: [[name, value], ...], rid: <body handle> }
  *                  Repeated headers come as separate pairs, in the order received.
  *   fetch_read_body
- *                GET {bytesUrl}fetch_read_body?rid=<body handle>
- *                  Answers 200, application/octet-stream: the next chunk. Its last byte is a flag:
+ *                WebSocket {bodySocketUrl}?rid=<body handle>
+ *                  Each text message "read" asks for the next chunk (several may be asked for
+ *                  ahead); each chunk comes back as one binary message. Its last byte is a flag:
  *                  1 = end of body (the chunk carries no data), 0 = the bytes before it are data.
- *                  For statuses 101, 103, 204, 205 and 304 the first read is the end.
+ *                  After the end the host closes the socket. A failure comes as one text
+ *                  message, the error message, and the socket closes. Closing the socket before
+ *                  the end cancels the body. For statuses 101, 103, 204, 205 and 304 the first
+ *                  read is the end.
  *   fetch_cancel       invoke('fetch_cancel', { rid: <request handle> }); the pending fetch_send
  *                      then rejects with the host's cancellation message.
  *   fetch_cancel_body  invoke('fetch_cancel_body', { rid: <body handle> })
  *
  * A byte-channel call that fails answers a non-2xx status with the error message as its
  * text/plain UTF-8 body.
+ *
+ * Why a WebSocket for bodies: WebKitGTK hands a custom-scheme response to the page in 8 KB
+ * pieces, one message between its processes each, several times slower than curl for large
+ * bodies; a WebSocket message of a megabyte crosses as one.
  *
  * Other operations: start { config: { ports, response } } → port; cancel { port };
  * open_url { url }; show, unminimize, set_focus {}. Event "oauth://url", payload the URL text.
@@ -44,6 +55,7 @@ export interface CorvaneHost {
   invoke(op: string, args: Record<string, unknown>): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
   bytesUrl: string;
+  bodySocketUrl: string;
 }
 
 declare global {

@@ -1,5 +1,5 @@
-// A stand-in for the desktop host in tests (Node only): the same object, operations and byte
-// channel as the real host, with Node's HTTP client doing the network work.
+// A stand-in for the desktop host in tests (Node only): the same object, operations, byte
+// channel and body socket as the real host, with Node's HTTP client doing the network work.
 import {
   createServer,
   request as httpRequest,
@@ -8,6 +8,7 @@ import {
   type Server,
 } from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { WebSocket, WebSocketServer } from 'ws';
 import type { CorvaneHost } from './bridge';
 
 const NO_BODY = new Set([101, 103, 204, 205, 304]);
@@ -35,6 +36,8 @@ export interface FakeHost {
 }
 
 export async function startFakeHost(): Promise<FakeHost> {
+  // The page reads bodies with the browser's WebSocket, which Node 20 does not have.
+  globalThis.WebSocket ??= WebSocket as unknown as typeof globalThis.WebSocket;
   const requests = new Map<number, PendingRequest>();
   const bodies = new Map<number, PendingBody>();
   const calls: string[] = [];
@@ -62,12 +65,28 @@ export async function startFakeHost(): Promise<FakeHost> {
           const rid = nextId++;
           requests.set(rid, { config, data: Buffer.concat(parts) });
           answer.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify({ rid }));
-        } else if (op === 'fetch_read_body') {
-          const body = bodies.get(Number(url.searchParams.get('rid')));
-          if (!body) return void answer.writeHead(404).end('Unknown body handle');
-          answer.writeHead(200, { 'content-type': 'application/octet-stream' }).end(await nextChunk(body));
         } else answer.writeHead(404).end(`Unknown operation ${op}`);
       })();
+    });
+  });
+  // The body socket: one "read" asks for one chunk, answered in order; the host closes after the end.
+  const bodySocket = new WebSocketServer({ server: channel, path: '/fetch_read_body' });
+  bodySocket.on('connection', (socket, incoming) => {
+    calls.push('fetch_read_body');
+    const rid = Number(new URL(incoming.url ?? '/', 'http://fake').searchParams.get('rid'));
+    const body = bodies.get(rid);
+    if (!body) return void (socket.send('Unknown body handle'), socket.close());
+    let reads = Promise.resolve();
+    let ended = false;
+    socket.on('close', () => ended || body.response.destroy());
+    socket.on('message', () => {
+      reads = reads.then(async () => {
+        if (ended) return;
+        const chunk = await nextChunk(body);
+        ended = chunk[chunk.length - 1] === 1;
+        socket.send(chunk);
+        if (ended) socket.close();
+      });
     });
   });
   await new Promise<void>((ready) => channel.listen(0, '127.0.0.1', ready));
@@ -119,6 +138,7 @@ export async function startFakeHost(): Promise<FakeHost> {
 
   const host: CorvaneHost = {
     bytesUrl: `http://127.0.0.1:${port}/`,
+    bodySocketUrl: `ws://127.0.0.1:${port}/fetch_read_body`,
     async invoke(op, args) {
       calls.push(op);
       const rid = args.rid as number;
@@ -150,6 +170,8 @@ export async function startFakeHost(): Promise<FakeHost> {
     close: () =>
       new Promise<void>((done) => {
         for (const body of bodies.values()) body.response.destroy();
+        for (const socket of bodySocket.clients) socket.terminate();
+        bodySocket.close();
         channel.closeAllConnections();
         channel.close(() => done());
       }),

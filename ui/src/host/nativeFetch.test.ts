@@ -5,10 +5,17 @@ import { startFakeHost, type FakeHost } from './fakeHost';
 import { CANCELLED, nativeFetch } from './nativeFetch';
 
 let server: TestServer;
+const large = Buffer.from(Array.from({ length: 1_000_003 }, (_, i) => (i * 7) % 251));
 let fakeHost: FakeHost;
 
 beforeAll(async () => {
   server = await startTestServer((captured, answer) => {
+    if (captured.url === '/large') {
+      answer.writeHead(200, { 'content-length': String(large.length) });
+      for (let offset = 0; offset < large.length; offset += 65536)
+        answer.write(large.subarray(offset, offset + 65536));
+      return answer.end();
+    }
     if (captured.url === '/stream') {
       answer.writeHead(200);
       answer.write('partial');
@@ -38,6 +45,15 @@ it('sends text as UTF-8 bytes and reads the body back through the byte channel',
   expect(new TextDecoder().decode(await response.bytes())).toBe('héllo');
   const sent = server.received.at(-1)!;
   expect(Buffer.from(sent.headers.find(([n]) => n === 'X-Name')![1], 'latin1').toString('utf8')).toBe('Zoë');
+});
+
+it('reads a body of many chunks whole and in order', async () => {
+  const response = await nativeFetch(fakeHost.host, `${server.url}/large`, {
+    method: 'GET',
+    headers: [],
+    body: null,
+  });
+  expect(Buffer.from(await response.bytes()).equals(large)).toBe(true);
 });
 
 it('encodes a form as multipart with a generated boundary unless a content type is given', async () => {

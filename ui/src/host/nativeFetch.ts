@@ -1,5 +1,5 @@
 import { asError, invoke, type CorvaneHost } from './bridge';
-import { concat } from './bytes';
+import { ByteCollector } from './bytes';
 import { encodeMultipart, type MultipartPart } from './multipart';
 
 export type NativeBody = { kind: 'text'; text: string } | { kind: 'form'; parts: MultipartPart[] } | null;
@@ -31,6 +31,11 @@ interface SendResult {
 export const CANCELLED = 'Request cancelled';
 
 const END_OF_BODY = 1;
+const NO_BODY = new Set([101, 103, 204, 205, 304]);
+/** Chunks asked for beyond the one on its way, so the host always has a read to answer. */
+const READ_AHEAD = 3;
+/** A larger Content-Length is not taken as a reason to allocate the whole body up front. */
+const MAX_PREALLOCATION = 256 * 1024 * 1024;
 
 async function channel(host: CorvaneHost, path: string, init?: RequestInit): Promise<ArrayBuffer> {
   let answer: Response;
@@ -55,39 +60,59 @@ async function serialise(
   return { headers: hasType ? init.headers : [...init.headers, ['Content-Type', contentType]], data: bytes };
 }
 
+/** The announced body size, when it can be trusted for allocating the body up front. */
+function expectedSize(method: string, sent: SendResult): number {
+  if (method.toUpperCase() === 'HEAD' || NO_BODY.has(sent.status)) return 0;
+  const declared = sent.headers.find(([name]) => name.toLowerCase() === 'content-length')?.[1] ?? '';
+  const size = /^\d+$/.test(declared.trim()) ? Number(declared) : 0;
+  return size <= MAX_PREALLOCATION ? size : 0;
+}
+
 function readBody(
   host: CorvaneHost,
   rid: number,
+  expected: number,
   signal: AbortSignal | undefined,
 ): () => Promise<Uint8Array> {
   let started = false;
-  return async () => {
-    if (started) throw new Error('The body has already been read');
+  return () => {
+    if (started) return Promise.reject(new Error('The body has already been read'));
     started = true;
-    // Firing the signal mid-read cancels the host's body at once instead of after the next chunk.
-    let onAbort = () => {};
-    const aborted = new Promise<never>((_, reject) => {
-      onAbort = () => {
-        void invoke(host, 'fetch_cancel_body', { rid }).catch(() => {});
-        reject(new Error(CANCELLED));
-      };
-    });
-    if (signal?.aborted) onAbort();
-    signal?.addEventListener('abort', onAbort, { once: true });
-    try {
-      const chunks: Uint8Array[] = [];
-      for (;;) {
-        const chunk = new Uint8Array(
-          await Promise.race([channel(host, `fetch_read_body?rid=${rid}`), aborted]),
-        );
-        if (chunk.length === 0) throw new Error('Host sent an empty body chunk');
-        if (chunk[chunk.length - 1] === END_OF_BODY) return concat(chunks);
-        chunks.push(chunk.subarray(0, chunk.length - 1));
+    return new Promise<Uint8Array>((resolve, reject) => {
+      const cancelBody = () => void invoke(host, 'fetch_cancel_body', { rid }).catch(() => {});
+      if (signal?.aborted) {
+        cancelBody();
+        return reject(new Error(CANCELLED));
       }
-    } finally {
-      signal?.removeEventListener('abort', onAbort);
-      aborted.catch(() => {});
-    }
+      const socket = new WebSocket(`${host.bodySocketUrl}?rid=${rid}`);
+      socket.binaryType = 'arraybuffer';
+      const body = new ByteCollector(expected);
+      const settle = (outcome: () => void) => {
+        signal?.removeEventListener('abort', onAbort);
+        socket.onopen = socket.onmessage = socket.onclose = null;
+        socket.close();
+        outcome();
+      };
+      // Firing the signal mid-read cancels the host's body at once instead of after the next chunk.
+      const onAbort = () => {
+        cancelBody();
+        settle(() => reject(new Error(CANCELLED)));
+      };
+      signal?.addEventListener('abort', onAbort, { once: true });
+      socket.onopen = () => {
+        for (let i = 0; i < READ_AHEAD; i++) socket.send('read');
+      };
+      socket.onmessage = ({ data }: MessageEvent<ArrayBuffer | string>) => {
+        if (typeof data === 'string') return settle(() => reject(new Error(data)));
+        const chunk = new Uint8Array(data);
+        if (chunk.length === 0) return settle(() => reject(new Error('Host sent an empty body chunk')));
+        if (chunk[chunk.length - 1] === END_OF_BODY) return settle(() => resolve(body.bytes()));
+        body.add(chunk.subarray(0, chunk.length - 1));
+        socket.send('read');
+      };
+      socket.onclose = () =>
+        settle(() => reject(new Error('The host closed the body channel before the end of the body')));
+    });
   };
 }
 
@@ -123,6 +148,6 @@ export async function nativeFetch(
     statusText: sent.statusText,
     url: sent.url,
     headers: sent.headers,
-    bytes: readBody(host, sent.rid, signal),
+    bytes: readBody(host, sent.rid, expectedSize(init.method, sent), signal),
   };
 }
