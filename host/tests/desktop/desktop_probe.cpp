@@ -31,7 +31,7 @@ const char* native_get_script = R"JS(
     if (!created.ok) throw new Error(await text(created));
     const { rid } = JSON.parse(await text(created));
     const head = await host.invoke('fetch_send', { rid });
-    // The body over the body socket: three chunks asked for ahead, copied into place when the
+    // The body over the body socket: eight chunks asked for ahead, copied into place when the
     // size is announced.
     const declared = head.headers.find(([name]) => name.toLowerCase() === 'content-length')?.[1];
     const expected = method !== 'HEAD' && /^\d+$/.test(declared ?? '') ? Number(declared) : 0;
@@ -42,7 +42,7 @@ const char* native_get_script = R"JS(
       const chunks = [];
       let size = 0;
       const settle = (outcome) => { socket.onclose = null; socket.close(); outcome(); };
-      socket.onopen = () => { for (let i = 0; i < 3; i++) socket.send('read'); };
+      socket.onopen = () => { for (let i = 0; i < 8; i++) socket.send('read'); };
       socket.onmessage = ({ data }) => {
         if (typeof data === 'string') return settle(() => reject(new Error(data)));
         const chunk = new Uint8Array(data);

@@ -33,7 +33,7 @@ export const CANCELLED = 'Request cancelled';
 const END_OF_BODY = 1;
 const NO_BODY = new Set([101, 103, 204, 205, 304]);
 /** Chunks asked for beyond the one on its way, so the host always has a read to answer. */
-const READ_AHEAD = 3;
+const READ_AHEAD = 8;
 /** A larger Content-Length is not taken as a reason to allocate the whole body up front. */
 const MAX_PREALLOCATION = 256 * 1024 * 1024;
 
