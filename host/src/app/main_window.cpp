@@ -46,6 +46,17 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
 
 std::string app_origin_pattern() { return std::string(app_prefix) + "*"; }
 
+// WebKit loads every module in this folder into the web process; the program's one extension
+// (the page's body reader) is installed there, beside the executable.
+std::string web_extensions_directory() {
+    gchar* executable = g_file_read_link("/proc/self/exe", nullptr);
+    gchar* folder = g_path_get_dirname(executable ? executable : ".");
+    std::string directory = std::string(folder) + "/web-extensions";
+    g_free(folder);
+    g_free(executable);
+    return directory;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, const MainWindowCapability& capability,
@@ -56,6 +67,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
         "base-data-directory", directories.data.c_str(), "base-cache-directory", directories.cache.c_str(), nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
+    webkit_web_context_set_web_extensions_directory(context, web_extensions_directory().c_str());
     webkit_web_context_register_uri_scheme(
         context, "corvane",
         [](WebKitURISchemeRequest* request, gpointer self) { static_cast<MainWindow*>(self)->serve(request); }, this,
@@ -75,7 +87,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
     g_object_unref(context);
     bridge_ = std::make_unique<HostBridge>(nullptr, view_, capability, fetch, listeners);
 
-    // The page's scripts, once the bridge (and so the address of its body socket) exists.
+    // The page's scripts.
     const std::string origin_pattern = app_origin_pattern();
     const char* allowed[] = {origin_pattern.c_str(), nullptr};
     auto add_script = [&](std::string_view source, WebKitUserScriptInjectionTime when) {
@@ -85,7 +97,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     };
-    add_script(bridge_script(bridge_->body_socket_url()), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
+    add_script(bridge_script(), WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "corvane", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::corvane",
                      G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,

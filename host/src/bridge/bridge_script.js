@@ -1,9 +1,11 @@
 // Runs at document start in the program's own pages, before any page script: defines the host
 // object the page detects the desktop program by, and the link handler that sends outside
-// links to the system's browser. The host calls this function with the address of its body
-// socket (a secret of this run is part of it).
-((bodySocketUrl) => {
+// links to the system's browser. The program's web-process extension has put its body reader
+// on the window just before; the host object takes it from there.
+(() => {
   if (window.__CORVANE_HOST__) return;
+  const bodyReader = window.__CORVANE_BODY_READER__;
+  delete window.__CORVANE_BODY_READER__;
   const channel = window.webkit.messageHandlers.corvane;
   const invoke = (op, args) =>
     channel.postMessage(JSON.stringify({ op, args: args ?? {} })).then((text) => JSON.parse(text));
@@ -26,7 +28,16 @@
       };
     },
     bytesUrl: 'corvane://app/__bridge__/',
-    bodySocketUrl,
+    // The next chunk of body `rid` (data, then the flag byte); reads asked for ahead are
+    // answered in order.
+    // The whole body of `rid` as a Uint8Array; `expectedSize` (0 when unknown) is room made
+    // for it up front.
+    readBody(rid, expectedSize) {
+      if (!bodyReader) return Promise.reject(new Error('The body reader is missing'));
+      return new Promise((resolve, reject) =>
+        bodyReader(rid, expectedSize, resolve, (message) => reject(new Error(message))),
+      );
+    },
   };
   // The host delivers events by calling this; it is not part of the page's interface.
   Object.defineProperty(host, '__emit', {
@@ -57,4 +68,4 @@
       console.error('[host] open_url failed:', error),
     );
   });
-})
+})();

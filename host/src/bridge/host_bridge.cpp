@@ -2,11 +2,13 @@
 
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
+#include <gio/gunixfdlist.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
 #include <optional>
 
+#include "bridge/body_frames.hpp"
 #include "bridge/ui_thread.hpp"
 #include "opener/url_opener.hpp"
 
@@ -128,11 +130,36 @@ HostBridge::HostBridge(GtkWindow* window, WebKitWebView* view, const MainWindowC
       capability_(capability),
       fetch_(fetch),
       listeners_(listeners),
-      body_socket_(fetch, [this] { return capability_.check(origin(), "fetch_read_body"); }) {
+      body_channel_(fetch, [this] { return capability_.check(origin(), "fetch_read_body"); }) {
     listeners_.set_url_sink([this](const std::string& url) { emit("oauth://url", json::string(url)); });
+    g_signal_connect(view_, "user-message-received",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer self) -> gboolean {
+                         if (std::string_view(webkit_user_message_get_name(message)) != body_frames::channel_message) {
+                             return FALSE;
+                         }
+                         static_cast<HostBridge*>(self)->hand_out_body_channel(message);
+                         return TRUE;
+                     }),
+                     this);
 }
 
-HostBridge::~HostBridge() = default;
+HostBridge::~HostBridge() { g_signal_handlers_disconnect_by_data(view_, this); }
+
+// The extension in the web process asks for its end of the body channel; a refusal goes back
+// as the reply's text, so the page's reads fail with it.
+void HostBridge::hand_out_body_channel(WebKitUserMessage* message) {
+    auto refuse = [message](const std::string& text) {
+        webkit_user_message_send_reply(
+            message, webkit_user_message_new(body_frames::channel_message, g_variant_new_string(text.c_str())));
+    };
+    if (auto refusal = capability_.check(origin(), "fetch_read_body")) return refuse(*refusal);
+    auto far_end = body_channel_.open();
+    if (!far_end) return refuse(far_end.error());
+    GUnixFDList* descriptors = g_unix_fd_list_new_from_array(&far_end.value(), 1);  // takes the descriptor
+    webkit_user_message_send_reply(message,
+                                   webkit_user_message_new_with_fd_list(body_frames::channel_message, nullptr, descriptors));
+    g_object_unref(descriptors);
+}
 
 CallOrigin HostBridge::origin() const {
     const char* uri = webkit_web_view_get_uri(view_);
@@ -140,7 +167,7 @@ CallOrigin HostBridge::origin() const {
 }
 
 void HostBridge::reset() {
-    body_socket_.close_all();
+    body_channel_.close();
     fetch_.cancel_all();
     listeners_.cancel_all();
     subscriptions_.clear();

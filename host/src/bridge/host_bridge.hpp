@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/body_socket.hpp"
+#include "bridge/body_channel.hpp"
 #include "bridge/capability.hpp"
 #include "fetch/native_fetch.hpp"
 #include "oauth/loopback_listener.hpp"
@@ -18,12 +18,13 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _JSCValue JSCValue;
 typedef struct _WebKitScriptMessageReply WebKitScriptMessageReply;
 typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
+typedef struct _WebKitUserMessage WebKitUserMessage;
 
 namespace corvane::host {
 
 // The native side of the page's host object. Calls arrive as small JSON messages
 // ({op, args}) through a script message handler with reply, or, where bytes travel, through the
-// byte channel below the app origin (request bodies) and the body socket (response bodies);
+// byte channel below the app origin (request bodies) and the body channel (response bodies);
 // every call passes the window's allow-list first.
 class HostBridge {
 public:
@@ -36,7 +37,6 @@ public:
     HostBridge& operator=(const HostBridge&) = delete;
 
     void set_window(GtkWindow* window) { window_ = window; }
-    const std::string& body_socket_url() const { return body_socket_.url(); }
     void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
     // `op` is the path below channel_prefix.
     void handle_channel(WebKitURISchemeRequest* request, std::string_view op);
@@ -49,6 +49,7 @@ private:
     using Respond = std::function<void(Result<boost::json::value>)>;
     void dispatch(std::string_view op, const boost::json::object& args, Respond respond);
     void create_request(WebKitURISchemeRequest* request);
+    void hand_out_body_channel(WebKitUserMessage* message);
 
     GtkWindow* window_;
     WebKitWebView* view_;
@@ -56,7 +57,7 @@ private:
     NativeFetch& fetch_;
     LoopbackListeners& listeners_;
     std::map<std::int64_t, std::string> subscriptions_;  // subscription id -> event
-    BodySocket body_socket_;
+    BodyChannel body_channel_;
 };
 
 }  // namespace corvane::host

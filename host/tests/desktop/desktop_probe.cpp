@@ -31,43 +31,10 @@ const char* native_get_script = R"JS(
     if (!created.ok) throw new Error(await text(created));
     const { rid } = JSON.parse(await text(created));
     const head = await host.invoke('fetch_send', { rid });
-    // The body over the body socket: eight chunks asked for ahead, copied into place when the
-    // size is announced.
+    // The body through the host's body reader, with room made for it when the size is announced.
     const declared = head.headers.find(([name]) => name.toLowerCase() === 'content-length')?.[1];
     const expected = method !== 'HEAD' && /^\d+$/.test(declared ?? '') ? Number(declared) : 0;
-    const bytes = await new Promise((resolve, reject) => {
-      const socket = new WebSocket(host.bodySocketUrl + '?rid=' + head.rid);
-      socket.binaryType = 'arraybuffer';
-      let whole = expected > 0 ? new Uint8Array(expected) : null;
-      const chunks = [];
-      let size = 0;
-      const settle = (outcome) => { socket.onclose = null; socket.close(); outcome(); };
-      socket.onopen = () => { for (let i = 0; i < 8; i++) socket.send('read'); };
-      socket.onmessage = ({ data }) => {
-        if (typeof data === 'string') return settle(() => reject(new Error(data)));
-        const chunk = new Uint8Array(data);
-        if (chunk[chunk.length - 1] === 1) {
-          if (whole) return settle(() => resolve(whole.subarray(0, size)));
-          const joined = new Uint8Array(size);
-          let offset = 0;
-          for (const part of chunks) {
-            joined.set(part, offset);
-            offset += part.length;
-          }
-          return settle(() => resolve(joined));
-        }
-        const part = chunk.subarray(0, chunk.length - 1);
-        if (whole && size + part.length <= whole.length) whole.set(part, size);
-        else {
-          if (whole) chunks.push(whole.subarray(0, size));
-          whole = null;
-          chunks.push(part);
-        }
-        size += part.length;
-        socket.send('read');
-      };
-      socket.onclose = () => reject(new Error('The host closed the body channel before the end of the body'));
-    });
+    const bytes = await host.readBody(head.rid, expected);
     const size = bytes.length;
     return { status: head.status, headers: head.headers, bytes, body: size < 65536 ? new TextDecoder().decode(bytes) : '' };
   }
@@ -103,6 +70,8 @@ const char* test_script = R"JS(
     result.forbiddenOperation = await refusal(() => host.invoke('open_path', { path: '/etc' }));
     result.forbiddenOpenUrl = await refusal(() => host.invoke('open_url', { url: 'file:///etc/passwd' }));
     result.forbiddenFetch = await refusal(() => nativeGet(host, 'file:///etc/passwd'));
+    result.unknownBody = await refusal(() => host.readBody(999999, 0));
+    result.readerHidden = !('__CORVANE_BODY_READER__' in window);
     // The link handler: target "_blank" goes to the system's browser; with Alt held the page keeps it.
     const link = document.createElement('a');
     link.href = 'https://example.com/docs';
@@ -214,6 +183,8 @@ void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message
     check(text("forbiddenOperation") == "Operation open_path is not allowed", "a forbidden operation is refused: " + text("forbiddenOperation"));
     check(text("forbiddenOpenUrl").starts_with("URL not allowed"), "open_url of a file: address is refused: " + text("forbiddenOpenUrl"));
     check(text("forbiddenFetch").starts_with("URL not allowed"), "native fetch of a file: URL is refused: " + text("forbiddenFetch"));
+    check(text("unknownBody") == "Unknown body handle", "reading an unknown body fails with the host's message: " + text("unknownBody"));
+    check(report.at("readerHidden").as_bool(), "the body reader is only on the host object, not on the window");
     check(report.at("routeFallback").as_bool(), "a client-side route is answered with index.html");
     check(text("linkClicks") == "true,false", "a target _blank link is taken from the page, with Alt held it is left to it (" +
                                                   text("linkClicks") + ")");

@@ -6,7 +6,7 @@ function installHost(failing: string[] = []) {
   const calls: [string, unknown][] = [];
   const host: CorvaneHost = {
     bytesUrl: 'corvane://app/__bridge__/',
-    bodySocketUrl: 'ws://127.0.0.1:9/secret/fetch_read_body',
+    readBody: vi.fn(),
     invoke: vi.fn(async (op: string, args: Record<string, unknown>) => {
       calls.push([op, args]);
       if (failing.includes(op)) throw 'window gone';

@@ -13,9 +13,9 @@
  *     // Absolute base URL, ending in "/", of the byte channel: a custom-scheme handler of the
  *     // page's own origin (for example "corvane://app/__bridge__/"), so bytes travel as bytes.
  *     bytesUrl: string,
- *     // WebSocket address of the host's body socket on 127.0.0.1, with a secret of this run in
- *     // its path; only the page's origin may connect. Response bodies travel here as bytes.
- *     bodySocketUrl: string,
+ *     // The whole response body of a body handle. expectedSize (0 when unknown) is the room
+ *     // made for it up front. Rejects with an Error whose text is the host's message.
+ *     readBody(rid: number, expectedSize: number): Promise<Uint8Array>,
  *   }
  *
  * Native fetch (request handles and body handles are integers issued by the host):
@@ -29,14 +29,9 @@
  *                  → { status, statusText, url, headers: [[name, value], ...], rid: <body handle> }
  *                  Repeated headers come as separate pairs, in the order received.
  *   fetch_read_body
- *                WebSocket {bodySocketUrl}?rid=<body handle>
- *                  Each text message "read" asks for the next chunk (several may be asked for
- *                  ahead); each chunk comes back as one binary message. Its last byte is a flag:
- *                  1 = end of body (the chunk carries no data), 0 = the bytes before it are data.
- *                  After the end the host closes the socket. A failure comes as one text
- *                  message, the error message, and the socket closes. Closing the socket before
- *                  the end cancels the body. For statuses 101, 103, 204, 205 and 304 the first
- *                  read is the end.
+ *                readBody(<body handle>, expectedSize), once per body; each read is checked
+ *                  against the allow-list. For statuses 101, 103, 204, 205 and 304 the body is
+ *                  empty.
  *   fetch_cancel       invoke('fetch_cancel', { rid: <request handle> }); the pending fetch_send
  *                      then rejects with the host's cancellation message.
  *   fetch_cancel_body  invoke('fetch_cancel_body', { rid: <body handle> })
@@ -44,9 +39,10 @@
  * A byte-channel call that fails answers a non-2xx status with the error message as its
  * text/plain UTF-8 body.
  *
- * Why a WebSocket for bodies: WebKitGTK hands a custom-scheme response to the page in 8 KB
- * pieces, one message between its processes each, several times slower than curl for large
- * bodies; a WebSocket message of a megabyte crosses as one.
+ * Why a function of its own for bodies: WebKitGTK hands a custom-scheme response (or a
+ * WebSocket message) to the page in small pieces through its network and web processes, several
+ * times slower than curl for large bodies. The desktop program's extension in the web process
+ * reads the body from the program over a socket straight into the array the page receives.
  *
  * Other operations: start { config: { ports, response } } → port; cancel { port };
  * open_url { url }; show, unminimize, set_focus {}. Event "oauth://url", payload the URL text.
@@ -55,7 +51,7 @@ export interface CorvaneHost {
   invoke(op: string, args: Record<string, unknown>): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): Promise<() => void>;
   bytesUrl: string;
-  bodySocketUrl: string;
+  readBody(rid: number, expectedSize: number): Promise<Uint8Array>;
 }
 
 declare global {

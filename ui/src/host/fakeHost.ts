@@ -1,5 +1,5 @@
 // A stand-in for the desktop host in tests (Node only): the same object, operations, byte
-// channel and body socket as the real host, with Node's HTTP client doing the network work.
+// channel and body reader as the real host, with Node's HTTP client doing the network work.
 import {
   createServer,
   request as httpRequest,
@@ -8,7 +8,6 @@ import {
   type Server,
 } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import { WebSocket, WebSocketServer } from 'ws';
 import type { CorvaneHost } from './bridge';
 
 const NO_BODY = new Set([101, 103, 204, 205, 304]);
@@ -25,6 +24,7 @@ interface PendingBody {
   chunks: Buffer[];
   ended: boolean;
   noBody: boolean;
+  failure?: string;
   wake?: () => void;
 }
 
@@ -36,20 +36,28 @@ export interface FakeHost {
 }
 
 export async function startFakeHost(): Promise<FakeHost> {
-  // The page reads bodies with the browser's WebSocket, which Node 20 does not have.
-  globalThis.WebSocket ??= WebSocket as unknown as typeof globalThis.WebSocket;
   const requests = new Map<number, PendingRequest>();
   const bodies = new Map<number, PendingBody>();
   const calls: string[] = [];
   let nextId = 1;
 
-  const nextChunk = async (body: PendingBody): Promise<Buffer> => {
-    while (!body.noBody && body.chunks.length === 0 && !body.ended)
-      await new Promise<void>((wake) => (body.wake = wake));
-    const data = body.noBody ? undefined : body.chunks.shift();
-    if (data === undefined) return Buffer.from([1]);
-    body.response.resume();
-    return Buffer.concat([data, Buffer.from([0])]);
+  // The whole body, as the host's body reader gathers it.
+  const readBody = async (rid: number): Promise<Uint8Array> => {
+    calls.push('fetch_read_body');
+    const body = bodies.get(rid);
+    if (!body) throw new Error('Unknown body handle');
+    const parts: Buffer[] = [];
+    while (!body.noBody) {
+      while (body.chunks.length === 0 && !body.ended && !body.failure)
+        await new Promise<void>((wake) => (body.wake = wake));
+      if (body.failure) throw new Error(body.failure);
+      const data = body.chunks.shift();
+      if (data === undefined) break;
+      parts.push(data);
+      body.response.resume();
+    }
+    bodies.delete(rid);
+    return new Uint8Array(Buffer.concat(parts));
   };
 
   const channel: Server = createServer((incoming, answer) => {
@@ -67,26 +75,6 @@ export async function startFakeHost(): Promise<FakeHost> {
           answer.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify({ rid }));
         } else answer.writeHead(404).end(`Unknown operation ${op}`);
       })();
-    });
-  });
-  // The body socket: one "read" asks for one chunk, answered in order; the host closes after the end.
-  const bodySocket = new WebSocketServer({ server: channel, path: '/fetch_read_body' });
-  bodySocket.on('connection', (socket, incoming) => {
-    calls.push('fetch_read_body');
-    const rid = Number(new URL(incoming.url ?? '/', 'http://fake').searchParams.get('rid'));
-    const body = bodies.get(rid);
-    if (!body) return void (socket.send('Unknown body handle'), socket.close());
-    let reads = Promise.resolve();
-    let ended = false;
-    socket.on('close', () => ended || body.response.destroy());
-    socket.on('message', () => {
-      reads = reads.then(async () => {
-        if (ended) return;
-        const chunk = await nextChunk(body);
-        ended = chunk[chunk.length - 1] === 1;
-        socket.send(chunk);
-        if (ended) socket.close();
-      });
     });
   });
   await new Promise<void>((ready) => channel.listen(0, '127.0.0.1', ready));
@@ -138,7 +126,7 @@ export async function startFakeHost(): Promise<FakeHost> {
 
   const host: CorvaneHost = {
     bytesUrl: `http://127.0.0.1:${port}/`,
-    bodySocketUrl: `ws://127.0.0.1:${port}/fetch_read_body`,
+    readBody,
     async invoke(op, args) {
       calls.push(op);
       const rid = args.rid as number;
@@ -152,9 +140,13 @@ export async function startFakeHost(): Promise<FakeHost> {
           pending?.fail?.(new Error('Request cancelled'));
           return null;
         }
-        case 'fetch_cancel_body':
-          bodies.get(rid)?.response.destroy();
+        case 'fetch_cancel_body': {
+          const body = bodies.get(rid);
+          body?.response.destroy();
+          if (body) body.failure = 'Request cancelled';
+          body?.wake?.();
           return null;
+        }
         default:
           throw `Operation ${op} is not allowed`;
       }
@@ -170,8 +162,6 @@ export async function startFakeHost(): Promise<FakeHost> {
     close: () =>
       new Promise<void>((done) => {
         for (const body of bodies.values()) body.response.destroy();
-        for (const socket of bodySocket.clients) socket.terminate();
-        bodySocket.close();
         channel.closeAllConnections();
         channel.close(() => done());
       }),

@@ -1,5 +1,4 @@
 import { asError, invoke, type CorvaneHost } from './bridge';
-import { ByteCollector } from './bytes';
 import { encodeMultipart, type MultipartPart } from './multipart';
 
 export type NativeBody = { kind: 'text'; text: string } | { kind: 'form'; parts: MultipartPart[] } | null;
@@ -30,10 +29,7 @@ interface SendResult {
 
 export const CANCELLED = 'Request cancelled';
 
-const END_OF_BODY = 1;
 const NO_BODY = new Set([101, 103, 204, 205, 304]);
-/** Chunks asked for beyond the one on its way, so the host always has a read to answer. */
-const READ_AHEAD = 8;
 /** A larger Content-Length is not taken as a reason to allocate the whole body up front. */
 const MAX_PREALLOCATION = 256 * 1024 * 1024;
 
@@ -78,40 +74,22 @@ function readBody(
   return () => {
     if (started) return Promise.reject(new Error('The body has already been read'));
     started = true;
+    const cancelBody = () => void invoke(host, 'fetch_cancel_body', { rid }).catch(() => {});
+    if (signal?.aborted) {
+      cancelBody();
+      return Promise.reject(new Error(CANCELLED));
+    }
     return new Promise<Uint8Array>((resolve, reject) => {
-      const cancelBody = () => void invoke(host, 'fetch_cancel_body', { rid }).catch(() => {});
-      if (signal?.aborted) {
-        cancelBody();
-        return reject(new Error(CANCELLED));
-      }
-      const socket = new WebSocket(`${host.bodySocketUrl}?rid=${rid}`);
-      socket.binaryType = 'arraybuffer';
-      const body = new ByteCollector(expected);
-      const settle = (outcome: () => void) => {
-        signal?.removeEventListener('abort', onAbort);
-        socket.onopen = socket.onmessage = socket.onclose = null;
-        socket.close();
-        outcome();
-      };
-      // Firing the signal mid-read cancels the host's body at once instead of after the next chunk.
+      // Firing the signal mid-read cancels the host's body at once; the read then fails as well.
       const onAbort = () => {
         cancelBody();
-        settle(() => reject(new Error(CANCELLED)));
+        reject(new Error(CANCELLED));
       };
       signal?.addEventListener('abort', onAbort, { once: true });
-      socket.onopen = () => {
-        for (let i = 0; i < READ_AHEAD; i++) socket.send('read');
-      };
-      socket.onmessage = ({ data }: MessageEvent<ArrayBuffer | string>) => {
-        if (typeof data === 'string') return settle(() => reject(new Error(data)));
-        const chunk = new Uint8Array(data);
-        if (chunk.length === 0) return settle(() => reject(new Error('Host sent an empty body chunk')));
-        if (chunk[chunk.length - 1] === END_OF_BODY) return settle(() => resolve(body.bytes()));
-        body.add(chunk.subarray(0, chunk.length - 1));
-        socket.send('read');
-      };
-      socket.onclose = () =>
-        settle(() => reject(new Error('The host closed the body channel before the end of the body')));
+      host
+        .readBody(rid, expected)
+        .then(resolve, (reason: unknown) => reject(asError(reason)))
+        .finally(() => signal?.removeEventListener('abort', onAbort));
     });
   };
 }
