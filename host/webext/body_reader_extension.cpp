@@ -108,7 +108,7 @@ struct Reader {
     WebKitWebPage* page = nullptr;
     int fd = -1;
     guint watch = 0;
-    bool connecting = false;
+    GCancellable* connecting = nullptr;  // while the program is asked for the socket
     std::vector<std::uint64_t> waiting;  // bodies asked for before the socket arrived
     std::unordered_map<std::uint64_t, Body> bodies;
 
@@ -126,6 +126,12 @@ struct Reader {
 
     // The document that asked for these bodies is gone, and its scripts with it: nobody to tell.
     void drop() {
+        // A socket asked for by the old document may belong to a channel the program has closed since.
+        if (connecting) {
+            g_cancellable_cancel(connecting);
+            g_object_unref(connecting);
+            connecting = nullptr;
+        }
         if (watch) g_source_remove(watch);
         watch = 0;
         if (fd >= 0) close(fd);
@@ -160,16 +166,21 @@ struct Reader {
     }
 
     void connect() {
-        connecting = true;
+        connecting = g_cancellable_new();
         WebKitUserMessage* message = webkit_user_message_new(channel_message, nullptr);
         webkit_web_page_send_message_to_view(
-            page, message, nullptr,
+            page, message, connecting,
             [](GObject* source, GAsyncResult* result, gpointer data) {
-                auto* self = static_cast<Reader*>(data);
-                self->connecting = false;
                 GError* error = nullptr;
                 WebKitUserMessage* reply =
                     webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, &error);
+                // Cancelled: the reader may be gone with its page.
+                if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+                    if (reply) g_object_unref(reply);
+                    return g_error_free(error);
+                }
+                auto* self = static_cast<Reader*>(data);
+                g_clear_object(&self->connecting);
                 GUnixFDList* fds = reply ? webkit_user_message_get_fd_list(reply) : nullptr;
                 const int fd = fds && g_unix_fd_list_get_length(fds) == 1 ? g_unix_fd_list_get(fds, 0, nullptr) : -1;
                 // Without a socket the reply carries the program's refusal.
