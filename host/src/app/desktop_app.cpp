@@ -106,7 +106,7 @@ int run_desktop(int argc, char** argv, const PageProbe* probe) {
     }
     gtk_main();
 
-    // The page's body sockets close, so nothing reads from the transfers any more; transfers
+    // The page's body channel closes, so nothing reads from the transfers any more; transfers
     // stop next; what they queued for the UI thread then runs while everything it touches still exists.
     if (window) window->bridge().reset();
     fetch.reset();

@@ -60,7 +60,7 @@ public:
     void cancel_all();                                        // the page went away
 
     // Largest chunk handed out, and how much is buffered before the transfer is paused. Chunks of
-    // about a megabyte reach the page fastest: larger ones cost the web view fresh memory each.
+    // about a megabyte reach the page as fast as larger ones (4 MiB measured no faster).
     static constexpr std::size_t max_chunk = 1u << 20;
     static constexpr std::size_t high_watermark = 16u << 20;
     static constexpr long max_redirects = 50;
