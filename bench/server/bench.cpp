@@ -25,8 +25,9 @@ json::object request(int c, int f, int r) {
             {"method", "POST"},
             {"url", "{{base}}/items/" + id + "?page=1&size=20"},
             {"auth", nullptr},
-            {"headers", {{{"key", "Accept"}, {"value", "application/json"}, {"enabled", true}},
-                         {{"key", "X-Trace"}, {"value", id}, {"enabled", false}}}},
+            {"headers",
+             {{{"key", "Accept"}, {"value", "application/json"}, {"enabled", true}},
+              {{"key", "X-Trace"}, {"value", id}, {"enabled", false}}}},
             {"query_params", {{{"key", "page"}, {"value", "1"}, {"enabled", true}}}},
             {"body", {{"type", "json"}, {"content", R"({"name": "example", "tags": ["a", "b", "c"], "count": 42})"}}},
             {"pre_script", ""},
@@ -43,12 +44,18 @@ json::object large_document() {
             json::array requests;
             for (int r = 0; r < 38; ++r) requests.push_back(request(c, f, r));
             folders.push_back({{"id", "f-" + std::to_string(c) + "-" + std::to_string(f)},
-                               {"name", "Folder"}, {"auth", nullptr}, {"folders", json::array{}},
+                               {"name", "Folder"},
+                               {"auth", nullptr},
+                               {"folders", json::array{}},
                                {"requests", std::move(requests)}});
         }
-        collections.push_back({{"id", "c-" + std::to_string(c)}, {"name", "Collection"}, {"auth", nullptr},
-                               {"variables", {{{"key", "base"}, {"value", "https://api.example.test"}, {"enabled", true}}}},
-                               {"folders", std::move(folders)}, {"requests", json::array{}}});
+        collections.push_back(
+            {{"id", "c-" + std::to_string(c)},
+             {"name", "Collection"},
+             {"auth", nullptr},
+             {"variables", {{{"key", "base"}, {"value", "https://api.example.test"}, {"enabled", true}}}},
+             {"folders", std::move(folders)},
+             {"requests", json::array{}}});
     }
     return {{"name", "Benchmark"}, {"collections", std::move(collections)}, {"environments", json::array{}}};
 }
@@ -59,7 +66,9 @@ json::array thousand_updates() {
         auto descriptor = request(i % 40, (i / 40) % 10, i % 38);
         const auto id = std::string(descriptor.at("id").as_string());
         descriptor["name"] = "Updated " + std::to_string(i);
-        changes.push_back({{"id", "op-" + std::to_string(i)}, {"type", "update_request"}, {"request_id", id},
+        changes.push_back({{"id", "op-" + std::to_string(i)},
+                           {"type", "update_request"},
+                           {"request_id", id},
                            {"update_descriptor", std::move(descriptor)}});
     }
     return changes;
@@ -93,26 +102,35 @@ void run_on(Backend backend, const std::string& document_text, const std::string
     SmtpSink sink;
     ServerProcess server({"--smtp-url", sink.url()}, backend);
     const auto account = sign_up(server.port(), sink, "bench@example.test");
-    const std::vector<std::pair<std::string, std::string>> headers{
-        {"Application-Id", application_id}, {"Authorization", "Bearer " + account.access_token},
-        {"Content-Type", "application/json"}};
+    const std::vector<std::pair<std::string, std::string>> headers{{"Application-Id", application_id},
+                                                                   {"Authorization", "Bearer " + account.access_token},
+                                                                   {"Content-Type", "application/json"}};
     const auto save_body = R"({"payload":{"dashboard":{},"workspace":)" + document_text + "}}";
     const auto checked = [](const Response& response) {
-        if (response.result_int() != 200) throw std::runtime_error("unexpected status " + std::to_string(response.result_int()));
+        if (response.result_int() != 200)
+            throw std::runtime_error("unexpected status " + std::to_string(response.result_int()));
     };
     constexpr int rounds = 15;
-    print(name, "save 10 MB", measure(rounds, [&] {
-              checked(send_request(server.port(), boost::beast::http::verb::post, "/v7/save_user_set", save_body, headers));
-          }),
+    print(name, "save 10 MB",
+          measure(rounds,
+                  [&] {
+                      checked(send_request(server.port(), boost::beast::http::verb::post, "/v7/save_user_set",
+                                           save_body, headers));
+                  }),
           document_ms);
-    print(name, "get 10 MB", measure(rounds, [&] {
-              checked(send_request(server.port(), boost::beast::http::verb::get, "/v7/get_user_set", "", headers));
-          }),
+    print(name, "get 10 MB",
+          measure(rounds,
+                  [&] {
+                      checked(
+                          send_request(server.port(), boost::beast::http::verb::get, "/v7/get_user_set", "", headers));
+                  }),
           document_ms);
-    print(name, "commit 1,000 operations", measure(rounds, [&] {
-              checked(send_request(server.port(), boost::beast::http::verb::post, "/v7/commit_user_set", commit_text,
-                                   headers));
-          }),
+    print(name, "commit 1,000 operations",
+          measure(rounds,
+                  [&] {
+                      checked(send_request(server.port(), boost::beast::http::verb::post, "/v7/commit_user_set",
+                                           commit_text, headers));
+                  }),
           commit_ms + document_ms);
 }
 
@@ -123,11 +141,12 @@ int main() {
     const auto commit_text = json::serialize(json::object{{"changes", thousand_updates()}});
     std::printf("document: %.1f MB; commit body: %.1f MB\n", document_text.size() / 1e6, commit_text.size() / 1e6);
     const auto parse_and_serialise = [](const std::string& text) {
-        return measure(15, [&] {
-                   const auto value = json::parse(text);
-                   const auto again = json::serialize(value);
-                   if (again.empty()) std::abort();
-               })
+        return measure(15,
+                       [&] {
+                           const auto value = json::parse(text);
+                           const auto again = json::serialize(value);
+                           if (again.empty()) std::abort();
+                       })
             .p50;
     };
     const double document_ms = parse_and_serialise(document_text);

@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <future>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using corvane::host::LoopbackListeners;
@@ -35,7 +35,9 @@ struct BusyPort {
     ~BusyPort() { close(fd); }
 };
 
-int free_port() { return BusyPort().port; }
+int free_port() {
+    return BusyPort().port;
+}
 
 size_t collect(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);

@@ -1,14 +1,13 @@
 #include "fetch/native_fetch.hpp"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-
-#include <strings.h>
 
 #include "support/test_http_server.hpp"
 
@@ -129,8 +128,8 @@ TEST_F(NativeFetchTest, SendsTheBodyBytesAsGivenWithoutAddingHeaders) {
 TEST_F(NativeFetchTest, SendsAMultipartFormWithAFile) {
     const std::string boundary = "----corvane7MA4YWxkTrZu0gW";
     const std::string file("\x89PNG\r\n\x1a\n\0\x01\x02binary", 17);
-    const std::string form = "--" + boundary +
-                             "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" + boundary +
+    const std::string form = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--" +
+                             boundary +
                              "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"logo.png\"\r\n"
                              "Content-Type: image/png\r\n\r\n" +
                              file + "\r\n--" + boundary + "--\r\n";
@@ -230,9 +229,10 @@ TEST(NativeFetchTls, ASelfSignedServerIsRefused) {
     const fs::path dir = fs::temp_directory_path() / ("corvane-tls-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a certificate";
     {
         TestHttpServer server(cert, key);

@@ -1,8 +1,8 @@
 #include "app/single_instance.hpp"
 
 #include <glib.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 

@@ -68,13 +68,13 @@ int serve(const corvane::Settings& requested) {
     auto settings = requested;
     settings.listen_port = listener.port();
     std::filesystem::create_directories(settings.data_dir);
-    store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(),
-                             settings.workers);
+    store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(), settings.workers);
     exec::BlockingPool pool(settings.workers);
     const auth::PasswordHasher passwords(settings.password_hash_memory_mib * 1024 * 1024);
-    auth::Sessions sessions(database, passwords, {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
-                                       .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime),
-                                       .failed_signin_limit = settings.signin_failure_limit});
+    auth::Sessions sessions(database, passwords,
+                            {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
+                             .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime),
+                             .failed_signin_limit = settings.signin_failure_limit});
     const auto mailer = make_mailer(settings);
     auth::Signup signup(database, sessions, passwords, *mailer,
                         {.workspace_seats = settings.workspace_seats, .starts_per_address = settings.signup_limit});
@@ -106,8 +106,8 @@ int serve(const corvane::Settings& requested) {
               << std::endl;
     spdlog::info("event=start database={} mode={}", database.is_postgres() ? "postgresql" : "sqlite",
                  settings.mode == Mode::production ? "production" : "development");
-    listener.run(mock::with_mocks(
-        mock_directory, http::with_cors(settings.effective_allowed_origins(), router.as_handler())));
+    listener.run(
+        mock::with_mocks(mock_directory, http::with_cors(settings.effective_allowed_origins(), router.as_handler())));
     pool.join();
     spdlog::info("event=shutdown");
     return 0;

@@ -27,9 +27,9 @@ TEST_P(AccountFlow, SignUpWithMailedCodeThenWorkspaceRoundTrip) {
     const auto cookie = confirmed.text("login_cookie_token");
     EXPECT_EQ(cookie.size(), 64U);
     // A code works once.
-    EXPECT_EQ(post(port(), "/email_signup_confirm", {{"challenge_id", started.text("challenge_id")}, {"pin", code}})
-                  .status,
-              400);
+    EXPECT_EQ(
+        post(port(), "/email_signup_confirm", {{"challenge_id", started.text("challenge_id")}, {"pin", code}}).status,
+        400);
 
     const auto exchanged = post(port(), "/login_by_cookie_token", json::object{}, cookie);
     ASSERT_EQ(exchanged.status, 200);
@@ -70,8 +70,8 @@ TEST_P(AccountFlow, SignUpWithMailedCodeThenWorkspaceRoundTrip) {
         "globals": [{"anything": 1}],
         "open_tabs": {"open_tab_ids": ["r1"], "active_tab_id": "r1"}
     })");
-    const auto saved = post(port(), "/save_user_set",
-                            {{"payload", {{"workspace", document}, {"dashboard", json::object{}}}}}, token);
+    const auto saved =
+        post(port(), "/save_user_set", {{"payload", {{"workspace", document}, {"dashboard", json::object{}}}}}, token);
     ASSERT_EQ(saved.status, 200) << json::serialize(saved.envelope);
     auto reread = get(port(), "/get_user_set", token).data().at("workspace").as_object();
     EXPECT_EQ(reread.at("id").as_string(), exchanged.text("project_id"));  // an empty id is the workspace's
@@ -96,7 +96,8 @@ TEST_P(AccountFlow, RecorderFormsBareTokenCookieInBodyProfileAndSignout) {
 
     const auto bare = signed_in.text("token");
     EXPECT_EQ(post(port(), "/prv_ack", json::object{}, bare).status, 200);
-    const auto renewed = post(port(), "/login_by_cookie_token", {{"login_cookie_token", signed_in.text("login_cookie_token")}});
+    const auto renewed =
+        post(port(), "/login_by_cookie_token", {{"login_cookie_token", signed_in.text("login_cookie_token")}});
     ASSERT_EQ(renewed.status, 200);
     EXPECT_NE(renewed.text("token"), bare);
     EXPECT_EQ(renewed.text("user_id"), signed_in.text("user_id"));

@@ -74,13 +74,14 @@ TEST_P(Authorization, ApplicationIdIsRequiredExceptForHealth) {
 TEST_P(Authorization, OneAccountNeverReadsOrWritesAnothersWorkspace) {
     const auto a = sign_up(port(), *sink, "a@example.test");
     const auto b = sign_up(port(), *sink, "b@example.test");
-    const json::value secret = {{"collections", {{{"id", "ca"}, {"name", "A's"}, {"folders", json::array{}},
-                                                   {"requests", json::array{}}}}}};
+    const json::value secret = {
+        {"collections", {{{"id", "ca"}, {"name", "A's"}, {"folders", json::array{}}, {"requests", json::array{}}}}}};
     ASSERT_EQ(post(port(), "/save_user_set", {{"payload", {{"workspace", secret}}}}, "Bearer " + a.access_token).status,
               200);
     const auto b_view = get(port(), "/get_user_set", "Bearer " + b.access_token).data().at("workspace");
     EXPECT_EQ(b_view.at("collections"), json::array{});
-    EXPECT_NE(b_view.at("id"), get(port(), "/get_user_set", "Bearer " + a.access_token).data().at("workspace").at("id"));
+    EXPECT_NE(b_view.at("id"),
+              get(port(), "/get_user_set", "Bearer " + a.access_token).data().at("workspace").at("id"));
 
     ASSERT_EQ(post(port(), "/commit_user_set",
                    {{"changes", {{{"type", "delete_collection"}, {"id", "x"}, {"collection_id", "ca"}}}}},

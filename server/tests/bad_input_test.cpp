@@ -13,8 +13,8 @@ class BadInput : public ServerTest {
 };
 
 std::vector<std::pair<std::string, std::string>> api_headers(const std::string& token) {
-    return {{"Application-Id", application_id}, {"Authorization", "Bearer " + token},
-            {"Content-Type", "application/json"}};
+    return {
+        {"Application-Id", application_id}, {"Authorization", "Bearer " + token}, {"Content-Type", "application/json"}};
 }
 
 TEST_P(BadInput, MalformedBodiesAndWrongTypesAreRefusedAndNothingIsStored) {
@@ -62,7 +62,8 @@ TEST_P(BadInput, MalformedBodiesAndWrongTypesAreRefusedAndNothingIsStored) {
 TEST_P(BadInput, OversizedBodiesUnknownPathsAndWrongMethodsGetEnvelopes) {
     const auto account = sign_up(port(), *sink, "big@example.test");
     const std::string big(70000, 'x');
-    const auto too_large = send_request(port(), verb::post, "/v7/save_user_set", big, api_headers(account.access_token));
+    const auto too_large =
+        send_request(port(), verb::post, "/v7/save_user_set", big, api_headers(account.access_token));
     EXPECT_EQ(too_large.result_int(), 413);
     EXPECT_EQ(json::parse(too_large.body()).at("http_code").as_int64(), 413);
 
@@ -115,7 +116,8 @@ TEST_P(BadInput, OperationsThatCannotApplyFailAloneAndTheRestGoOn) {
 json::value nested_folders(int depth) {
     json::value folder = {{"id", "f0"}, {"name", "F"}, {"folders", json::array{}}, {"requests", json::array{}}};
     for (int level = 1; level < depth; ++level) {
-        folder = {{"id", "f" + std::to_string(level)}, {"name", "F"}, {"folders", {folder}}, {"requests", json::array{}}};
+        folder = {
+            {"id", "f" + std::to_string(level)}, {"name", "F"}, {"folders", {folder}}, {"requests", json::array{}}};
     }
     return {{"collections", {{{"id", "c"}, {"name", "C"}, {"folders", {folder}}, {"requests", json::array{}}}}}};
 }

@@ -1,8 +1,8 @@
+#include "workspace/change_ops.hpp"
+
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
-
-#include "workspace/change_ops.hpp"
 
 namespace corvane::testing {
 namespace {
@@ -23,7 +23,8 @@ workspace::StoredWorkspace start() {
           {"id": "c2", "name": "Two", "auth": null, "variables": [], "requests": [], "folders": []}],
         "environments": [{"id": "e1", "name": "Dev", "variables": []}],
         "active_environment_id": "e1"
-    })").as_object();
+    })")
+                          .as_object();
     return stored;
 }
 
@@ -127,8 +128,9 @@ TEST(ChangeOps, DeletesCascadeAndARepeatedCreateUpdatesInPlace) {
     EXPECT_EQ(stored.document.at("environments").as_array().size(), 1U);
     EXPECT_EQ(stored.document.at("environments").at(0).at("name").as_string(), "Again");
     const auto again = workspace::apply_changes(
-        stored, json::parse(R"([{"type": "delete_request", "request_id": "r4", "collection_id": "c1", "folder_id": "f1"}])")
-                    .as_array());
+        stored,
+        json::parse(R"([{"type": "delete_request", "request_id": "r4", "collection_id": "c1", "folder_id": "f1"}])")
+            .as_array());
     EXPECT_FALSE(again[0].success);  // went with its folder
 }
 

@@ -14,8 +14,10 @@ class Concurrency : public ServerTest {};
 TEST_P(Concurrency, ParallelCommitsFromSeveralSessionsLoseNothing) {
     const auto account = sign_up(port(), *sink, "busy@example.test", "busy-password");
     ASSERT_EQ(post(port(), "/commit_user_set",
-                   {{"changes", {{{"type", "create_collection"}, {"collection_id", "c"},
-                                  {"collection", {{"id", "c"}, {"name", "Shared"}}}}}}},
+                   {{"changes",
+                     {{{"type", "create_collection"},
+                       {"collection_id", "c"},
+                       {"collection", {{"id", "c"}, {"name", "Shared"}}}}}}},
                    "Bearer " + account.access_token)
                   .status,
               200);
@@ -23,7 +25,8 @@ TEST_P(Concurrency, ParallelCommitsFromSeveralSessionsLoseNothing) {
     constexpr int commits = 15;
     std::vector<std::string> tokens;
     for (int s = 0; s < sessions; ++s) {
-        tokens.push_back(post(port(), "/login_by_cookie_token", json::object{}, account.login_cookie_token).text("token"));
+        tokens.push_back(
+            post(port(), "/login_by_cookie_token", json::object{}, account.login_cookie_token).text("token"));
     }
     std::vector<std::thread> threads;
     std::atomic<int> answered{0};
@@ -31,11 +34,15 @@ TEST_P(Concurrency, ParallelCommitsFromSeveralSessionsLoseNothing) {
         threads.emplace_back([&, s] {
             for (int i = 0; i < commits; ++i) {
                 const auto id = "r" + std::to_string(s) + "-" + std::to_string(i);
-                json::array changes{{{"type", "create_request"}, {"request_id", id}, {"collection_id", "c"},
-                                     {"folder_id", nullptr}, {"request", {{"id", id}, {"name", id}}}}};
+                json::array changes{{{"type", "create_request"},
+                                     {"request_id", id},
+                                     {"collection_id", "c"},
+                                     {"folder_id", nullptr},
+                                     {"request", {{"id", id}, {"name", id}}}}};
                 if (s % 2 == 1) {
                     // Odd sessions also rename the shared collection, so their commits touch one record.
-                    changes.push_back({{"type", "update_collection"}, {"collection_id", "c"},
+                    changes.push_back({{"type", "update_collection"},
+                                       {"collection_id", "c"},
                                        {"update_descriptor", {{"id", "c"}, {"name", "Shared " + id}}}});
                 }
                 if (post(port(), "/commit_user_set", {{"changes", changes}}, tokens[s]).status == 200) ++answered;

@@ -37,8 +37,8 @@ TEST_P(ContractSequences, CommittingTheClientsChangesGivesItsSnapshot) {
         std::stringstream text;
         text << in.rdbuf();
         const auto sequence = json::parse(text.str()).as_object();
-        ASSERT_EQ(post(port(), "/save_user_set", {{"payload", {{"workspace", sequence.at("start")}, {"dashboard", json::object{}}}}},
-                       token)
+        ASSERT_EQ(post(port(), "/save_user_set",
+                       {{"payload", {{"workspace", sequence.at("start")}, {"dashboard", json::object{}}}}}, token)
                       .status,
                   200);
         const auto committed = post(port(), "/commit_user_set", {{"changes", sequence.at("changes")}}, token);

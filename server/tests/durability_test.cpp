@@ -23,10 +23,12 @@ TEST_P(Durability, KillDuringAStreamOfSavesLosesNoAnsweredSave) {
     std::atomic<bool> stop{false};
     std::thread saver([&] {
         for (int i = 1; !stop; ++i) {
-            const json::value workspace = {
-                {"name", "save " + std::to_string(i)},
-                {"collections", {{{"id", "c"}, {"name", std::string(2000, 'x')}, {"folders", json::array{}},
-                                  {"requests", json::array{}}}}}};
+            const json::value workspace = {{"name", "save " + std::to_string(i)},
+                                           {"collections",
+                                            {{{"id", "c"},
+                                              {"name", std::string(2000, 'x')},
+                                              {"folders", json::array{}},
+                                              {"requests", json::array{}}}}}};
             try {
                 if (post(port(), "/save_user_set", {{"payload", {{"workspace", workspace}}}}, token).status == 200) {
                     last_answered = i;
@@ -90,8 +92,8 @@ TEST_P(Durability, NoPasswordTokenOrCodeIsKeptInClear) {
     ASSERT_EQ(signed_in.status, 200);
     EXPECT_EQ(get(port(), "/get_user_set", exchanged).status, 200);
 
-    const std::vector<std::string> secrets{password, code, cookie, exchanged, signed_in.text("token"),
-                                           signed_in.text("login_cookie_token")};
+    const std::vector<std::string> secrets{
+        password, code, cookie, exchanged, signed_in.text("token"), signed_in.text("login_cookie_token")};
     const auto stored = database_contents(*storage);
     server->terminate();  // the log is complete once the server has written out its buffer
     const auto log = server->log();

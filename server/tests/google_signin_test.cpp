@@ -17,8 +17,8 @@ protected:
     OidcPeer provider{"google.user@example.test"};
 
     [[nodiscard]] std::vector<std::string> server_args() const override {
-        return {"--google-discovery-url", provider.discovery_url(), "--google-client-id", "corvane-test-client",
-                "--allowed-origin", "http://app.test"};
+        return {"--google-discovery-url", provider.discovery_url(), "--google-client-id",
+                "corvane-test-client",    "--allowed-origin",       "http://app.test"};
     }
 
     ApiAnswer start(const std::string& redirect_uri, bool desktop, const std::string& invite = "") {
@@ -104,8 +104,9 @@ TEST_P(GoogleSignIn, PendingInvitationIsJoined) {
 
     const auto signed_in = sign_in(web_callback, false, invite.text("invite_id"));
     ASSERT_EQ(signed_in.status, 200);
-    const auto token = "Bearer " + post(port(), "/login_by_cookie_token", json::object{},
-                                        signed_in.text("login_cookie_token")).text("token");
+    const auto token =
+        "Bearer " +
+        post(port(), "/login_by_cookie_token", json::object{}, signed_in.text("login_cookie_token")).text("token");
     EXPECT_EQ(get(port(), "/get_user_set", token).data().at("workspace").at("id").as_string(), ws_id);
     // The join page calls join afterwards; with the invitation already used by this account it still succeeds.
     EXPECT_EQ(post(port(), "/join_workspace", {{"invite_id", invite.text("invite_id")}}, token).status, 200);
@@ -119,8 +120,8 @@ protected:
     OidcPeer forger{"google.user@example.test", true};
 
     [[nodiscard]] std::vector<std::string> server_args() const override {
-        return {"--google-discovery-url", forger.discovery_url(), "--google-client-id", "corvane-test-client",
-                "--allowed-origin", "http://app.test"};
+        return {"--google-discovery-url", forger.discovery_url(), "--google-client-id",
+                "corvane-test-client",    "--allowed-origin",     "http://app.test"};
     }
 };
 

@@ -30,7 +30,8 @@ protected:
                           boundary + "--\r\n";
         std::vector<std::pair<std::string, std::string>> headers{
             {"Content-Type", "multipart/form-data; boundary=" + boundary}, {"Application-Id", application_id}};
-        if (!authorization.empty()) headers.emplace_back("Authorization", authorization == "use-token" ? token : authorization);
+        if (!authorization.empty())
+            headers.emplace_back("Authorization", authorization == "use-token" ? token : authorization);
         const auto response = send_request(port(), verb::post, "/v7/import_postman_file", body, headers);
         return {static_cast<int>(response.result_int()), json::parse(response.body()).as_object()};
     }

@@ -47,12 +47,18 @@ TEST_P(Invitations, InvitedAccountJoinsAndBothSeatsShareTheDocument) {
     // A write from either seat is what the other reads.
     const auto document = json::parse(R"({"name": "Shared", "collections": [{"id": "c1", "name": "Team", "auth": null,
         "variables": [], "folders": [], "requests": []}], "environments": []})");
-    ASSERT_EQ(post(port(), "/save_user_set", {{"payload", {{"workspace", document}, {"dashboard", json::object{}}}}}, member).status, 200);
-    EXPECT_EQ(get(port(), "/get_user_set", owner).data().at("workspace").at("collections").at(0).at("name").as_string(), "Team");
+    ASSERT_EQ(
+        post(port(), "/save_user_set", {{"payload", {{"workspace", document}, {"dashboard", json::object{}}}}}, member)
+            .status,
+        200);
+    EXPECT_EQ(get(port(), "/get_user_set", owner).data().at("workspace").at("collections").at(0).at("name").as_string(),
+              "Team");
     const auto change = json::parse(R"([{"type": "update_collection", "collection_id": "c1",
         "update_descriptor": {"name": "Team 2", "auth": null, "variables": []}}])");
     ASSERT_EQ(post(port(), "/commit_user_set", {{"changes", change}}, owner).status, 200);
-    EXPECT_EQ(get(port(), "/get_user_set", member).data().at("workspace").at("collections").at(0).at("name").as_string(), "Team 2");
+    EXPECT_EQ(
+        get(port(), "/get_user_set", member).data().at("workspace").at("collections").at(0).at("name").as_string(),
+        "Team 2");
 
     // The seat map shows both seats.
     const auto profile = get(port(), "/profile", owner).data().at("workspace").at(ws_id).as_array();

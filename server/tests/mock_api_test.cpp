@@ -70,7 +70,8 @@ TEST_P(MockApi, CreateListAndReadOneServerPerUser) {
 
 TEST_P(MockApi, ResponderAnswersExactlyAndFollowsEveryChange) {
     const auto guid = call_api("/create_mock", {{"name", "Shop"}}).text("guid");
-    const auto mock_path = path_of(call_api("/get_mocks", json::object{}).data().at("mocks").at(0).at("url").as_string());
+    const auto mock_path =
+        path_of(call_api("/get_mocks", json::object{}).data().at("mocks").at(0).at("url").as_string());
 
     const auto saved = call_api("/save_mock_item", {{"guid", guid},
                                                     {"name", "Order"},
@@ -85,7 +86,8 @@ TEST_P(MockApi, ResponderAnswersExactlyAndFollowsEveryChange) {
     const auto item = saved.text("mock_item_guid");
     EXPECT_TRUE(saved.text("url").ends_with(mock_path + "/orders/7"));
 
-    auto answer = send_request(port(), verb::post, mock_path + "/orders/7?ignored=1", "{}", {{"Origin", "http://elsewhere.test"}});
+    auto answer = send_request(port(), verb::post, mock_path + "/orders/7?ignored=1", "{}",
+                               {{"Origin", "http://elsewhere.test"}});
     EXPECT_EQ(answer.result_int(), 201);
     EXPECT_EQ(answer[boost::beast::http::field::content_type], "application/vnd.shop+json");
     EXPECT_EQ(answer["X-Shop"], "yes");
@@ -118,7 +120,12 @@ TEST_P(MockApi, ResponderAnswersExactlyAndFollowsEveryChange) {
     EXPECT_EQ(answer.result_int(), 202);
     EXPECT_EQ(answer.body(), "plain\ntext");
 
-    ASSERT_EQ(call_api("/update_mock_item", {{"guid", guid}, {"item_guid", item}, {"enabled", false}, {"endpoint", "orders/7"}, {"method", "POST"}}).status, 200);
+    ASSERT_EQ(
+        call_api(
+            "/update_mock_item",
+            {{"guid", guid}, {"item_guid", item}, {"enabled", false}, {"endpoint", "orders/7"}, {"method", "POST"}})
+            .status,
+        200);
     answer = send_request(port(), verb::post, mock_path + "/orders/7");
     EXPECT_EQ(answer.result_int(), 404);
     EXPECT_TRUE(json::parse(answer.body()).at("error").is_string());
@@ -167,12 +174,12 @@ TEST_P(MockApi, AnotherServerOnTheSameDatabaseFollowsTheChanges) {
 
 TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {
     const auto guid = call_api("/create_mock", {{"name", "My API!"}}).text("guid");
-    const auto bad = call_api("/save_mock_item", {{"guid", guid}, {"items", json::parse(R"([{"endpoint": "a"}, {"method": "GET"}])")}});
+    const auto bad = call_api("/save_mock_item",
+                              {{"guid", guid}, {"items", json::parse(R"([{"endpoint": "a"}, {"method": "GET"}])")}});
     EXPECT_EQ(bad.status, 400);
     EXPECT_EQ(bad.envelope.at("msg").as_string(), "items[1]: endpoint is required");
-    const auto imported = call_api("/save_mock_item", {{"guid", guid},
-                                                       {"mock_name", "Ignored"},
-                                                       {"items", json::parse(R"([{"endpoint": "only"},
+    const auto imported = call_api(
+        "/save_mock_item", {{"guid", guid}, {"mock_name", "Ignored"}, {"items", json::parse(R"([{"endpoint": "only"},
                                                            {"name": "Teapot", "method": "HEAD", "endpoint": "tea", "status_code": 999}])")}});
     ASSERT_EQ(imported.status, 200) << json::serialize(imported.envelope);
     EXPECT_TRUE(imported.data().at("saved").as_bool());
@@ -184,7 +191,9 @@ TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {
     EXPECT_FALSE(only.as_object().contains("body"));
 
     EXPECT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"status_code", 1000}}).status, 400);
-    EXPECT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"headers", {{"X", "a\r\nb: c"}}}}).status, 400);
+    EXPECT_EQ(
+        call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"headers", {{"X", "a\r\nb: c"}}}}).status,
+        400);
 
     ASSERT_EQ(call_api("/update_mock", {{"guid", guid}, {"name", " My API! "}}).status, 200);
     const auto exported = call_api("/create_collection_from_mock", {{"guid", guid}, {"name", "From mock"}});

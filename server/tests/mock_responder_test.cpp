@@ -12,7 +12,8 @@ namespace {
 namespace json = boost::json;
 namespace beast_http = http::beast_http;
 
-http::Request request_to(http::Verb verb, std::string target, std::vector<std::pair<std::string, std::string>> headers = {}) {
+http::Request request_to(http::Verb verb, std::string target,
+                         std::vector<std::pair<std::string, std::string>> headers = {}) {
     http::Request request{verb, target, 11};
     for (const auto& [name, value] : headers) request.set(name, value);
     return request;
@@ -29,7 +30,8 @@ json::array items() {
         {"guid": "e4", "method": "GET", "endpoint": "users/1", "body": "shadowed"},
         {"guid": "e5", "endpoint": "empty"},
         {"guid": "e6", "method": "GET", "endpoint": "teapot", "status_code": 999, "body": null}
-    ])").as_array();
+    ])")
+        .as_array();
 }
 
 TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
@@ -103,8 +105,10 @@ TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
         }
     });
     for (int i = 1; i <= 200; ++i)
-        directory.publish("g1", i, json::parse(i % 2 ? R"([{"endpoint": "v", "body": "one"}])"
-                                                      : R"([{"endpoint": "v", "body": "two"}])").as_array());
+        directory.publish(
+            "g1", i,
+            json::parse(i % 2 ? R"([{"endpoint": "v", "body": "one"}])" : R"([{"endpoint": "v", "body": "two"}])")
+                .as_array());
     stop = true;
     reader.join();
     EXPECT_EQ(bad, 0);
@@ -138,7 +142,8 @@ TEST(MockModel, DefaultsAndFieldChecks) {
         {R"({"endpoint": "a", "headers": {"bad name": "1"}})", "invalid header: bad name"},
         {R"({"endpoint": "a", "method": "GE T"})", "method must be an HTTP method"},
         {R"({"endpoint": "a", "headers": []})", "headers must be an object"},
-        {R"({"endpoint": "a", "name": " N ", "method": "head", "status_code": 999, "headers": {"X-N": 5}, "body": [1]})", ""},
+        {R"({"endpoint": "a", "name": " N ", "method": "head", "status_code": 999, "headers": {"X-N": 5}, "body": [1]})",
+         ""},
     };
     for (const auto& test : cases) {
         std::string error;

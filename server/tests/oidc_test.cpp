@@ -19,7 +19,8 @@ namespace json = boost::json;
 using testing::TestSigner;
 
 std::int64_t now_seconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 json::object claims(std::int64_t expires_in = 600) {
@@ -40,13 +41,14 @@ const TestSigner& signer() {
 
 TEST(Base64Url, RoundTripsAndRefusesForeignCharacters) {
     for (const std::string& bytes : {std::string{}, std::string{"f"}, std::string{"fo"}, std::string{"foo"},
-                                    std::string{"foob"}, std::string("\xff\x00\xfe", 3)})
+                                     std::string{"foob"}, std::string("\xff\x00\xfe", 3)})
         EXPECT_EQ(base64url_decode(base64url_encode(bytes)), bytes);
     EXPECT_EQ(base64url_encode("\xfb\xff"), "-_8");
     EXPECT_FALSE(base64url_decode("ab+c"));
     EXPECT_FALSE(base64url_decode("a"));
     // The PKCE example of RFC 7636 appendix B.
-    EXPECT_EQ(pkce_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
+    EXPECT_EQ(pkce_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+              "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
 }
 
 TEST(IdToken, AcceptsAValidTokenAndRefusesEachBrokenClaim) {
@@ -81,7 +83,8 @@ TEST(IdToken, AcceptsAValidTokenAndRefusesEachBrokenClaim) {
         {signer().sign(claims()) + "x", "ID token signature is not valid"},
         {"not.a-token", "ID token is malformed"},
     };
-    for (const auto& test : cases) EXPECT_EQ(verify_id_token(test.token, keys, expected).error, test.error) << test.error;
+    for (const auto& test : cases)
+        EXPECT_EQ(verify_id_token(test.token, keys, expected).error, test.error) << test.error;
     auto azp = with("aud", json::array{"client-1", "other"});
     azp["azp"] = "client-1";
     EXPECT_TRUE(verify_id_token(signer().sign(azp), keys, expected).ok());
@@ -161,8 +164,11 @@ struct FakeProvider {
     HttpFetch fetch() {
         return {.get = [this](const std::string& url) -> FetchResult {
                     if (url == "https://issuer.test/.well-known/openid-configuration")
-                        return {200, R"({"issuer": "https://issuer.test", "authorization_endpoint": "https://issuer.test/auth",
-                                         "token_endpoint": "https://issuer.test/token", "jwks_uri": "https://issuer.test/jwks"})", ""};
+                        return {
+                            200,
+                            R"({"issuer": "https://issuer.test", "authorization_endpoint": "https://issuer.test/auth",
+                                         "token_endpoint": "https://issuer.test/token", "jwks_uri": "https://issuer.test/jwks"})",
+                            ""};
                     if (url == "https://issuer.test/jwks") {
                         ++jwks_fetches;
                         return {200, signer().jwks(), ""};
@@ -229,12 +235,14 @@ TEST_F(BrokerFixture, CompletesASignInWithPkceAndKeepsTheInvitation) {
 }
 
 TEST_F(BrokerFixture, RefusesForgedReplayedAndMismatchedStates) {
-    EXPECT_EQ(broker.start("https://evil.test/auth/google/callback", false, "").failure->message, "redirect_uri is not allowed");
+    EXPECT_EQ(broker.start("https://evil.test/auth/google/callback", false, "").failure->message,
+              "redirect_uri is not allowed");
     EXPECT_EQ(broker.finish("forged", "good-code", web, false).failure->http_status, 400);
 
     const auto state = start_state(web, false);
     ASSERT_FALSE(broker.finish(state, "good-code", web, false).failure);
-    EXPECT_EQ(broker.finish(state, "good-code", web, false).failure->message, "The sign-in state is invalid or expired");
+    EXPECT_EQ(broker.finish(state, "good-code", web, false).failure->message,
+              "The sign-in state is invalid or expired");
 
     const auto bound = start_state(web, false);
     EXPECT_TRUE(broker.finish(bound, "good-code", web, true).failure);  // other desktop flag: refused and used up

@@ -26,7 +26,8 @@ const json::object& named(const json::value& list, std::string_view name) {
 
 json::value rows(std::initializer_list<std::tuple<const char*, const char*, bool>> list) {
     json::array result;
-    for (const auto& [key, value, enabled] : list) result.push_back({{"key", key}, {"value", value}, {"enabled", enabled}});
+    for (const auto& [key, value, enabled] : list)
+        result.push_back({{"key", key}, {"value", value}, {"enabled", enabled}});
     return result;
 }
 
@@ -67,8 +68,7 @@ TEST(PostmanImport, BodyModesBecomeWorkspaceBodies) {
         {named(requests, "GraphQL"), {{"type", "none"}, {"content", R"({"query":"{ me { id } }","variables":""})"}}},
         {named(requests, "From parts"), {{"type", "none"}}},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(test.request.at("body"), test.body) << test.request.at("name").as_string();
+    for (const auto& test : cases) EXPECT_EQ(test.request.at("body"), test.body) << test.request.at("name").as_string();
 }
 
 TEST(PostmanImport, HeadersScriptsAndAuthInheritance) {
@@ -130,7 +130,8 @@ TEST(PostmanImport, EnvironmentFileBecomesAnEnvironment) {
 
 TEST(PostmanImport, FreshIdsOnEveryImport) {
     const auto text = fixture_text("postman/v20_features.postman_collection.json");
-    EXPECT_NE(convert_postman(text).added.collections.at(0).at("id"), convert_postman(text).added.collections.at(0).at("id"));
+    EXPECT_NE(convert_postman(text).added.collections.at(0).at("id"),
+              convert_postman(text).added.collections.at(0).at("id"));
 }
 
 TEST(PostmanImport, RefusesWhatItCannotRead) {

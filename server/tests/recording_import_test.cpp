@@ -25,7 +25,8 @@ json::object upload(std::string_view extra = "") {
         {"method": "PUT", "url": "http://localhost:3000/form", "headers": [],
          "body": {"type": "formData", "formData": {"a": ["1", "2"], "b": ["x"]}}},
         {"method": "PATCH", "url": "https://api.shop.test/v1/note", "headers": [], "body": {"type": "raw", "text": "hello"}}
-      ])"} + std::string{extra} + "}")
+      ])"} + std::string{extra} +
+                       "}")
         .as_object();
 }
 
@@ -46,7 +47,8 @@ TEST(RecordingImport, OneRequestPerRecordInCaptureOrder) {
     EXPECT_EQ(requests[0].at("url").as_string(), "https://api.shop.test/v1/orders?draft=1&x");
     EXPECT_EQ(requests[0].at("query_params"),
               json::parse(R"([{"key":"draft","value":"1","enabled":true},{"key":"x","value":"","enabled":true}])"));
-    EXPECT_EQ(requests[0].at("headers"), json::parse(R"([{"key":"Content-Type","value":"application/json","enabled":true},
+    EXPECT_EQ(requests[0].at("headers"),
+              json::parse(R"([{"key":"Content-Type","value":"application/json","enabled":true},
         {"key":"Authorization","value":"Bearer t","enabled":true},{"key":"X-Trace","value":"7","enabled":true}])"));
     EXPECT_EQ(requests[0].at("body"), json::parse(R"({"type":"json","content":"{\"sku\":\"A1\"}"})"));
     EXPECT_EQ(requests[1].at("body"), json::parse(R"({"type":"none"})"));
@@ -86,8 +88,10 @@ TEST(RecordingImport, NamesAndRefusals) {
     auto by_session = convert_recording(json::parse(R"({"session_id": "rec_5", "records": []})").as_object());
     EXPECT_EQ(by_session.added.collection.at("name").as_string(), "rec_5");
     EXPECT_EQ(convert_recording(json::parse(R"({"records": 3})").as_object()).error, "records must be a list");
-    EXPECT_EQ(convert_recording(json::parse(R"({"records": [{"url": "https://a.test/"}, {"url": "/relative"}]})").as_object()).error,
-              "record 2 has no absolute url");
+    EXPECT_EQ(
+        convert_recording(json::parse(R"({"records": [{"url": "https://a.test/"}, {"url": "/relative"}]})").as_object())
+            .error,
+        "record 2 has no absolute url");
 }
 
 TEST(HostRules, MatchAsTheRecorderDoes) {
@@ -108,7 +112,8 @@ TEST(HostRules, MatchAsTheRecorderDoes) {
         {"example.com", "www.example.com", false},
         {"", "example.com", false},
     };
-    for (const auto& test : cases) EXPECT_EQ(host_matches(test.rule, test.host), test.matches) << test.rule << " " << test.host;
+    for (const auto& test : cases)
+        EXPECT_EQ(host_matches(test.rule, test.host), test.matches) << test.rule << " " << test.host;
     EXPECT_TRUE(host_allowed({}, "x.test"));
     EXPECT_FALSE(host_allowed({"a.test"}, "x.test"));
 }

@@ -35,7 +35,9 @@ TestSigner::TestSigner(std::string kid, int bits) : kid_(std::move(kid)), key_(s
     if (!key_->pkey) throw std::runtime_error("RSA key generation failed");
 }
 
-TestSigner::~TestSigner() { EVP_PKEY_free(key_->pkey); }
+TestSigner::~TestSigner() {
+    EVP_PKEY_free(key_->pkey);
+}
 
 std::string TestSigner::jwks() const {
     boost::json::object key{{"kty", "RSA"},
@@ -49,11 +51,13 @@ std::string TestSigner::jwks() const {
 
 std::string TestSigner::sign(const boost::json::object& claims, const std::string& alg) const {
     const auto header = boost::json::serialize(boost::json::object{{"alg", alg}, {"typ", "JWT"}, {"kid", kid_}});
-    const auto signed_part = oidc::base64url_encode(header) + "." + oidc::base64url_encode(boost::json::serialize(claims));
+    const auto signed_part =
+        oidc::base64url_encode(header) + "." + oidc::base64url_encode(boost::json::serialize(claims));
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     std::size_t length = 0;
     EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, key_->pkey);
-    EVP_DigestSign(context, nullptr, &length, reinterpret_cast<const unsigned char*>(signed_part.data()), signed_part.size());
+    EVP_DigestSign(context, nullptr, &length, reinterpret_cast<const unsigned char*>(signed_part.data()),
+                   signed_part.size());
     std::vector<unsigned char> signature(length);
     EVP_DigestSign(context, signature.data(), &length, reinterpret_cast<const unsigned char*>(signed_part.data()),
                    signed_part.size());

@@ -142,7 +142,9 @@ int main(int argc, char** argv) try {
         "    .balign 16\n"
         "    .globl corvane_asset_blob\n"
         "corvane_asset_blob:\n"
-        "    .incbin \"" + blob_file.string() + "\"\n"
+        "    .incbin \"" +
+        blob_file.string() +
+        "\"\n"
         "    .byte 0\n"
         "    .section .note.GNU-stack,\"\",@progbits\n";
 

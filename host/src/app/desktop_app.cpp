@@ -95,8 +95,9 @@ int run_desktop(int argc, char** argv, const PageProbe* probe) {
     SingleInstance instance;
     try {
         const auto directories = data_directories(configuration->config);
-        if (instance.acquire(directories.data, [&window] { if (window) window->present(); }) ==
-            SingleInstance::Outcome::handed_over) {
+        if (instance.acquire(directories.data, [&window] {
+                if (window) window->present();
+            }) == SingleInstance::Outcome::handed_over) {
             return 0;
         }
         window = std::make_unique<MainWindow>(configuration->config, configuration->assets, configuration->capability,

@@ -1,3 +1,5 @@
 #include "app/desktop_app.hpp"
 
-int main(int argc, char** argv) { return corvane::host::run_desktop(argc, argv); }
+int main(int argc, char** argv) {
+    return corvane::host::run_desktop(argc, argv);
+}

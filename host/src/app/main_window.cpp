@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view app_prefix = "corvane://app/";
 
-bool is_app_page(const char* uri) { return uri && std::string_view(uri).starts_with(app_prefix); }
+bool is_app_page(const char* uri) {
+    return uri && std::string_view(uri).starts_with(app_prefix);
+}
 
 // Pages that never leave the view itself: the app and the empty documents frames start with.
 bool stays_inside(const char* uri) {
@@ -30,7 +32,8 @@ void open_outside(const MainWindowCapability& capability, const char* uri) {
 
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
     const auto& capability = *static_cast<const MainWindowCapability*>(data);
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         return FALSE;
     }
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -44,7 +47,9 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
     return TRUE;
 }
 
-std::string app_origin_pattern() { return std::string(app_prefix) + "*"; }
+std::string app_origin_pattern() {
+    return std::string(app_prefix) + "*";
+}
 
 // WebKit loads every module in this folder into the web process; the program's one extension
 // (the page's body reader) is installed there, beside the executable.
@@ -178,7 +183,8 @@ void MainWindow::serve(WebKitURISchemeRequest* request) {
     }
     auto bytes = asset->bytes;  // shared with the cache; the stream keeps its own reference
     GBytes* body = g_bytes_new_with_free_func(
-        bytes->data(), bytes->size(), [](gpointer held) { delete static_cast<std::shared_ptr<const std::string>*>(held); },
+        bytes->data(), bytes->size(),
+        [](gpointer held) { delete static_cast<std::shared_ptr<const std::string>*>(held); },
         new std::shared_ptr<const std::string>(bytes));
     GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(bytes->size()));

@@ -14,7 +14,8 @@ namespace {
 // An abstract socket leaves nothing behind on disk when the program dies.
 GSocketAddress* knock_address(const std::string& data_dir) {
     char name[64];
-    std::snprintf(name, sizeof name, "corvane-%u-%zx", static_cast<unsigned>(getuid()), std::hash<std::string>{}(data_dir));
+    std::snprintf(name, sizeof name, "corvane-%u-%zx", static_cast<unsigned>(getuid()),
+                  std::hash<std::string>{}(data_dir));
     return g_unix_socket_address_new_with_type(name, -1, G_UNIX_SOCKET_ADDRESS_ABSTRACT);
 }
 
@@ -35,7 +36,8 @@ SingleInstance::Outcome SingleInstance::acquire(const std::string& data_dir, std
     GSocketAddress* address = knock_address(data_dir);
     if (lock_fd_ >= 0 && flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
         GSocketClient* client = g_socket_client_new();
-        if (GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr)) {
+        if (GSocketConnection* connection =
+                g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr)) {
             g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)), "show\n", 5, nullptr,
                                       nullptr, nullptr);
             g_object_unref(connection);

@@ -44,7 +44,8 @@ private:
     std::size_t cache_budget_;
     std::size_t cache_bytes_ = 0;
     std::list<std::string_view> recent_;
-    std::unordered_map<std::string_view, std::pair<std::shared_ptr<const std::string>, std::list<std::string_view>::iterator>>
+    std::unordered_map<std::string_view,
+                       std::pair<std::shared_ptr<const std::string>, std::list<std::string_view>::iterator>>
         cache_;
 };
 

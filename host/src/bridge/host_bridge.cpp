@@ -1,8 +1,8 @@
 #include "bridge/host_bridge.hpp"
 
+#include <gio/gunixfdlist.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
-#include <gio/gunixfdlist.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
@@ -21,7 +21,8 @@ constexpr std::string_view app_origin_prefix = "corvane://app/";
 
 // Keeps the reply and the script context alive until an answer, possibly much later, goes back.
 std::function<void(Result<json::value>)> replier(JSCValue* message, WebKitScriptMessageReply* reply) {
-    auto context = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref);
+    auto context =
+        std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref);
     auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
                                                           webkit_script_message_reply_unref);
     return [context, held](Result<json::value> result) {
@@ -36,10 +37,11 @@ std::function<void(Result<json::value>)> replier(JSCValue* message, WebKitScript
 // Byte-channel answers: the bytes as they are, or a failure as its plain-text message.
 void finish(WebKitURISchemeRequest* request, int status, const char* content_type, std::string body) {
     auto* owned = new std::string(std::move(body));
-    GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                               [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
     webkit_uri_scheme_response_set_content_type(response, content_type);
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -101,19 +103,22 @@ Result<ClientConfig> client_config(const std::string& text) {
             }
             std::string name((*items)[0].as_string()), value((*items)[1].as_string());
             // A line break would let a value start a header of its own.
-            if (name.empty() || (name + value).find_first_of("\r\n") != std::string::npos || name.find(':') != std::string::npos) {
+            if (name.empty() || (name + value).find_first_of("\r\n") != std::string::npos ||
+                name.find(':') != std::string::npos) {
                 return Failure{"Invalid header " + name};
             }
             config.headers.emplace_back(std::move(name), std::move(value));
         }
     }
-    if (auto* data = object.if_contains("data"); data && data->is_bool() && data->as_bool()) config.data = std::string();
+    if (auto* data = object.if_contains("data"); data && data->is_bool() && data->as_bool())
+        config.data = std::string();
     return config;
 }
 
 json::value head_json(const ResponseHead& head) {
     json::array headers;
-    for (const auto& [name, value] : head.headers) headers.push_back(json::array{json::string(name), json::string(value)});
+    for (const auto& [name, value] : head.headers)
+        headers.push_back(json::array{json::string(name), json::string(value)});
     return json::object{{"status", head.status},
                         {"statusText", head.status_text},
                         {"url", head.url},
@@ -143,7 +148,9 @@ HostBridge::HostBridge(GtkWindow* window, WebKitWebView* view, const MainWindowC
                      this);
 }
 
-HostBridge::~HostBridge() { g_signal_handlers_disconnect_by_data(view_, this); }
+HostBridge::~HostBridge() {
+    g_signal_handlers_disconnect_by_data(view_, this);
+}
 
 // The extension in the web process asks for its end of the body channel; a refusal goes back
 // as the reply's text, so the page's reads fail with it.
@@ -156,8 +163,8 @@ void HostBridge::hand_out_body_channel(WebKitUserMessage* message) {
     auto far_end = body_channel_.open();
     if (!far_end) return refuse(far_end.error());
     GUnixFDList* descriptors = g_unix_fd_list_new_from_array(&far_end.value(), 1);  // takes the descriptor
-    webkit_user_message_send_reply(message,
-                                   webkit_user_message_new_with_fd_list(body_frames::channel_message, nullptr, descriptors));
+    webkit_user_message_send_reply(
+        message, webkit_user_message_new_with_fd_list(body_frames::channel_message, nullptr, descriptors));
     g_object_unref(descriptors);
 }
 
@@ -225,7 +232,8 @@ void HostBridge::dispatch(std::string_view op, const json::object& args, Respond
         const auto* config = args.if_contains("config");
         const auto* ports = config && config->is_object() ? config->as_object().if_contains("ports") : nullptr;
         const auto* page = config && config->is_object() ? config->as_object().if_contains("response") : nullptr;
-        if (!ports || !ports->is_array() || !page || !page->is_string()) return respond(Failure{"Invalid listener config"});
+        if (!ports || !ports->is_array() || !page || !page->is_string())
+            return respond(Failure{"Invalid listener config"});
         std::vector<int> numbers;
         for (const auto& port : ports->as_array()) {
             if (port.is_int64()) numbers.push_back(static_cast<int>(port.as_int64()));
@@ -295,7 +303,8 @@ void HostBridge::create_request(WebKitURISchemeRequest* request) {
     auto* upload = new Upload{WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)), std::move(config.value()), body,
                               g_memory_output_stream_new_resizable(), created};
     g_output_stream_splice_async(
-        upload->sink, body, GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+        upload->sink, body,
+        GOutputStreamSpliceFlags(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
         G_PRIORITY_DEFAULT, nullptr,
         [](GObject* sink, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Upload> upload(static_cast<Upload*>(data));

@@ -65,7 +65,9 @@ bool has_header(const std::vector<Header>& headers, std::string_view name) {
 }
 
 // These statuses never carry a body, whatever bytes a server sends after them.
-bool bodiless(long status) { return status == 101 || status == 103 || status == 204 || status == 205 || status == 304; }
+bool bodiless(long status) {
+    return status == 101 || status == 103 || status == 204 || status == 205 || status == 304;
+}
 
 std::string failure_text(const NativeFetch::Transfer& t, CURLcode code) {
     return t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(code));
@@ -238,7 +240,8 @@ void NativeFetch::start(Transfer& t) {
         t.request_headers = curl_slist_append(t.request_headers, line.c_str());
     }
     // curl would add a form content type and "Expect: 100-continue" on its own; the page's headers are the request.
-    if (!has_header(config.headers, "Content-Type")) t.request_headers = curl_slist_append(t.request_headers, "Content-Type:");
+    if (!has_header(config.headers, "Content-Type"))
+        t.request_headers = curl_slist_append(t.request_headers, "Content-Type:");
     if (!has_header(config.headers, "Expect")) t.request_headers = curl_slist_append(t.request_headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.request_headers);
 
@@ -366,17 +369,47 @@ void NativeFetch::cancel_all() {
 
 std::string_view reason_phrase(long status) {
     static constexpr std::array<std::pair<long, std::string_view>, 41> phrases{{
-        {100, "Continue"}, {101, "Switching Protocols"}, {103, "Early Hints"}, {200, "OK"}, {201, "Created"},
-        {202, "Accepted"}, {203, "Non-Authoritative Information"}, {204, "No Content"}, {205, "Reset Content"},
-        {206, "Partial Content"}, {300, "Multiple Choices"}, {301, "Moved Permanently"}, {302, "Found"},
-        {303, "See Other"}, {304, "Not Modified"}, {307, "Temporary Redirect"}, {308, "Permanent Redirect"},
-        {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
-        {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"}, {408, "Request Timeout"},
-        {409, "Conflict"}, {410, "Gone"}, {411, "Length Required"}, {412, "Precondition Failed"},
-        {413, "Content Too Large"}, {415, "Unsupported Media Type"}, {416, "Range Not Satisfiable"},
-        {422, "Unprocessable Content"}, {426, "Upgrade Required"}, {429, "Too Many Requests"},
-        {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
-        {503, "Service Unavailable"}, {504, "Gateway Timeout"}, {505, "HTTP Version Not Supported"},
+        {100, "Continue"},
+        {101, "Switching Protocols"},
+        {103, "Early Hints"},
+        {200, "OK"},
+        {201, "Created"},
+        {202, "Accepted"},
+        {203, "Non-Authoritative Information"},
+        {204, "No Content"},
+        {205, "Reset Content"},
+        {206, "Partial Content"},
+        {300, "Multiple Choices"},
+        {301, "Moved Permanently"},
+        {302, "Found"},
+        {303, "See Other"},
+        {304, "Not Modified"},
+        {307, "Temporary Redirect"},
+        {308, "Permanent Redirect"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {402, "Payment Required"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {406, "Not Acceptable"},
+        {408, "Request Timeout"},
+        {409, "Conflict"},
+        {410, "Gone"},
+        {411, "Length Required"},
+        {412, "Precondition Failed"},
+        {413, "Content Too Large"},
+        {415, "Unsupported Media Type"},
+        {416, "Range Not Satisfiable"},
+        {422, "Unprocessable Content"},
+        {426, "Upgrade Required"},
+        {429, "Too Many Requests"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+        {505, "HTTP Version Not Supported"},
     }};
     auto it = std::find_if(phrases.begin(), phrases.end(), [&](const auto& p) { return p.first == status; });
     return it == phrases.end() ? std::string_view() : it->second;

@@ -52,12 +52,12 @@ public:
     NativeFetch(const NativeFetch&) = delete;
     NativeFetch& operator=(const NativeFetch&) = delete;
 
-    std::uint64_t create(ClientConfig config);                // -> request handle; nothing goes out yet
-    void send(std::uint64_t handle, HeadCallback done);       // completes when the response head is in
-    void read_body(std::uint64_t rid, ChunkCallback done);    // the next chunk, flag byte last
-    void cancel(std::uint64_t handle);                        // a pending send fails with request_cancelled
-    void cancel_body(std::uint64_t rid);                      // a pending read fails with request_cancelled
-    void cancel_all();                                        // the page went away
+    std::uint64_t create(ClientConfig config);              // -> request handle; nothing goes out yet
+    void send(std::uint64_t handle, HeadCallback done);     // completes when the response head is in
+    void read_body(std::uint64_t rid, ChunkCallback done);  // the next chunk, flag byte last
+    void cancel(std::uint64_t handle);                      // a pending send fails with request_cancelled
+    void cancel_body(std::uint64_t rid);                    // a pending read fails with request_cancelled
+    void cancel_all();                                      // the page went away
 
     // Largest chunk handed out, and how much is buffered before the transfer is paused. Chunks of
     // about a megabyte reach the page as fast as larger ones (4 MiB measured no faster).

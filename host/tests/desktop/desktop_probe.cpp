@@ -148,8 +148,8 @@ gboolean check_opened(gpointer) {
 void finish_window_checks(GtkWindow* window) {
     int width = 0, height = 0;
     gtk_window_get_size(window, &width, &height);
-    check(width == 1280 && height == 800, "window opens at 1280x800 (" + std::to_string(width) + "x" +
-                                              std::to_string(height) + ")");
+    check(width == 1280 && height == 800,
+          "window opens at 1280x800 (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
     GdkPixbuf* shot = gdk_pixbuf_get_from_window(surface, 0, 0, width, height);
     check(shot && gdk_pixbuf_save(shot, screenshot_path.c_str(), "png", nullptr, nullptr),
@@ -157,20 +157,26 @@ void finish_window_checks(GtkWindow* window) {
     if (shot) g_object_unref(shot);
 
     gtk_window_resize(window, 300, 200);
-    g_timeout_add(1500, [](gpointer data) -> gboolean {
-        int w = 0, h = 0;
-        gtk_window_get_size(GTK_WINDOW(data), &w, &h);
-        check(w >= 800 && h >= 600, "window cannot shrink below 800x600 (" + std::to_string(w) + "x" +
-                                        std::to_string(h) + " after asking for 300x200)");
-        g_timeout_add(100, check_opened, nullptr);
-        return G_SOURCE_REMOVE;
-    }, window);
+    g_timeout_add(
+        1500,
+        [](gpointer data) -> gboolean {
+            int w = 0, h = 0;
+            gtk_window_get_size(GTK_WINDOW(data), &w, &h);
+            check(w >= 800 && h >= 600, "window cannot shrink below 800x600 (" + std::to_string(w) + "x" +
+                                            std::to_string(h) + " after asking for 300x200)");
+            g_timeout_add(100, check_opened, nullptr);
+            return G_SOURCE_REMOVE;
+        },
+        window);
 }
 
 void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message) {
     std::printf("page report: %s\n", message.c_str());
     auto report = json::parse(message).as_object();
-    auto text = [&](const char* key) { return report.contains(key) && report.at(key).is_string() ? std::string(report.at(key).as_string()) : std::string(); };
+    auto text = [&](const char* key) {
+        return report.contains(key) && report.at(key).is_string() ? std::string(report.at(key).as_string())
+                                                                  : std::string();
+    };
     check(report.at("detectedAtStart").as_bool(), "host detection is true before any page script runs");
     check(text("origin") == "corvane://app", "the page runs on corvane://app");
     check(report.at("appRendered").as_bool(), "the web app rendered into #root");
@@ -180,14 +186,18 @@ void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message
               native->at("custom").as_string() == "probe",
           "native fetch reaches the server without CORS headers, body bytes both ways intact");
     check(text("chunked") == "piece-0;piece-1;piece-2;", "native fetch reads a chunked body");
-    check(text("forbiddenOperation") == "Operation open_path is not allowed", "a forbidden operation is refused: " + text("forbiddenOperation"));
-    check(text("forbiddenOpenUrl").starts_with("URL not allowed"), "open_url of a file: address is refused: " + text("forbiddenOpenUrl"));
-    check(text("forbiddenFetch").starts_with("URL not allowed"), "native fetch of a file: URL is refused: " + text("forbiddenFetch"));
-    check(text("unknownBody") == "Unknown body handle", "reading an unknown body fails with the host's message: " + text("unknownBody"));
+    check(text("forbiddenOperation") == "Operation open_path is not allowed",
+          "a forbidden operation is refused: " + text("forbiddenOperation"));
+    check(text("forbiddenOpenUrl").starts_with("URL not allowed"),
+          "open_url of a file: address is refused: " + text("forbiddenOpenUrl"));
+    check(text("forbiddenFetch").starts_with("URL not allowed"),
+          "native fetch of a file: URL is refused: " + text("forbiddenFetch"));
+    check(text("unknownBody") == "Unknown body handle",
+          "reading an unknown body fails with the host's message: " + text("unknownBody"));
     check(report.at("readerHidden").as_bool(), "the body reader is only on the host object, not on the window");
     check(report.at("routeFallback").as_bool(), "a client-side route is answered with index.html");
-    check(text("linkClicks") == "true,false", "a target _blank link is taken from the page, with Alt held it is left to it (" +
-                                                  text("linkClicks") + ")");
+    check(text("linkClicks") == "true,false",
+          "a target _blank link is taken from the page, with Alt held it is left to it (" + text("linkClicks") + ")");
     (void)view;
     finish_window_checks(window);
 }
@@ -210,16 +220,20 @@ int main(int argc, char** argv) {
     }
     corvane::host::testing::TestHttpServer server;
     if (!bench) screenshot_path = argv[1];
-    const corvane::host::PageProbe probe{bench ? page_script(argv[2], bench_script) : page_script(server.url(""), test_script),
-                                         bench ? on_bench : on_probe};
+    const corvane::host::PageProbe probe{
+        bench ? page_script(argv[2], bench_script) : page_script(server.url(""), test_script),
+        bench ? on_bench : on_probe};
     int one = 1;
     char* program[] = {argv[0], nullptr};
     // A probe that never reports must not hang the suite.
-    g_timeout_add_seconds(90, [](gpointer) -> gboolean {
-        check(false, "the page reported within 90 s");
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_timeout_add_seconds(
+        90,
+        [](gpointer) -> gboolean {
+            check(false, "the page reported within 90 s");
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
     corvane::host::run_desktop(one, program, &probe);
     std::printf("%s\n", failures ? "desktop test FAILED" : "desktop test passed");
     return failures ? 1 : 0;

@@ -116,7 +116,9 @@ void handle(SoupServer*, SoupServerMessage* msg, const char* path_text, GHashTab
 
 }  // namespace
 
-char big_body_byte(std::size_t index) { return static_cast<char>('a' + index % 26); }
+char big_body_byte(std::size_t index) {
+    return static_cast<char>('a' + index % 26);
+}
 
 TestHttpServer::TestHttpServer(std::string certificate_file, std::string key_file)
     : certificate_file_(std::move(certificate_file)), key_file_(std::move(key_file)), tls_(!certificate_file_.empty()) {

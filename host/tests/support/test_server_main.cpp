@@ -1,7 +1,8 @@
 // The loopback test server as a program, for benchmarks: prints its base URL, serves until stopped.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "support/test_http_server.hpp"
 

@@ -51,42 +51,42 @@ void Endpoints::post(const std::string& path, Access access, Action action) {
 }
 
 void Endpoints::add(http::Verb verb, const std::string& path, Access access, Action action) {
-    router_.add(verb, "/v7" + path,
-                [this, access, action = std::move(action)](
-                    const http::Request& request, const http::Context& context) -> boost::asio::awaitable<http::Response> {
-                    const auto application_id = request["Application-Id"];
-                    if (application_id.empty()) {
-                        co_return http::fail(http::Status::forbidden, "Missing Application-Id header", request);
-                    }
-                    if (std::ranges::find(application_ids_, application_id) == application_ids_.end()) {
-                        co_return http::fail(http::Status::forbidden, "Unknown Application-Id", request);
-                    }
-                    struct Outcome {
-                        http::Status status = http::Status::ok;
-                        std::string message;
-                        json::value data;
-                    };
-                    auto outcome = co_await pool_.run([&]() -> Outcome {
-                        try {
-                            Call call{request, context, {}, std::nullopt};
-                            if (access == Access::signed_in) call.account = sessions_.authenticate(call.authorization());
-                            call.body = parse_body(request);
-                            return {http::Status::ok, {}, action(call)};
-                        } catch (const Refusal& refusal) {
-                            return {refusal.status, refusal.what(), nullptr};
-                        } catch (const store::DatabaseError& error) {
-                            spdlog::error("event=database_error request_id={} what=\"{}\"", context.request_id,
-                                          error.what());
-                            return {http::Status::service_unavailable, "The database is unavailable", nullptr};
-                        } catch (const std::exception& error) {
-                            spdlog::error("event=handler_exception request_id={} what=\"{}\"", context.request_id,
-                                          error.what());
-                            return {http::Status::internal_server_error, "Internal server error", nullptr};
-                        }
-                    });
-                    if (outcome.status != http::Status::ok) co_return http::fail(outcome.status, outcome.message, request);
-                    co_return http::ok(std::move(outcome.data), request);
-                });
+    router_.add(
+        verb, "/v7" + path,
+        [this, access, action = std::move(action)](
+            const http::Request& request, const http::Context& context) -> boost::asio::awaitable<http::Response> {
+            const auto application_id = request["Application-Id"];
+            if (application_id.empty()) {
+                co_return http::fail(http::Status::forbidden, "Missing Application-Id header", request);
+            }
+            if (std::ranges::find(application_ids_, application_id) == application_ids_.end()) {
+                co_return http::fail(http::Status::forbidden, "Unknown Application-Id", request);
+            }
+            struct Outcome {
+                http::Status status = http::Status::ok;
+                std::string message;
+                json::value data;
+            };
+            auto outcome = co_await pool_.run([&]() -> Outcome {
+                try {
+                    Call call{request, context, {}, std::nullopt};
+                    if (access == Access::signed_in) call.account = sessions_.authenticate(call.authorization());
+                    call.body = parse_body(request);
+                    return {http::Status::ok, {}, action(call)};
+                } catch (const Refusal& refusal) {
+                    return {refusal.status, refusal.what(), nullptr};
+                } catch (const store::DatabaseError& error) {
+                    spdlog::error("event=database_error request_id={} what=\"{}\"", context.request_id, error.what());
+                    return {http::Status::service_unavailable, "The database is unavailable", nullptr};
+                } catch (const std::exception& error) {
+                    spdlog::error("event=handler_exception request_id={} what=\"{}\"", context.request_id,
+                                  error.what());
+                    return {http::Status::internal_server_error, "Internal server error", nullptr};
+                }
+            });
+            if (outcome.status != http::Status::ok) co_return http::fail(outcome.status, outcome.message, request);
+            co_return http::ok(std::move(outcome.data), request);
+        });
 }
 
 std::string text_member(const json::object& body, std::string_view name) {

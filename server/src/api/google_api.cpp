@@ -25,7 +25,8 @@ bool flag_member(const json::object& body, std::string_view name) {
 bool same_address(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -53,14 +54,15 @@ void add_google_endpoints(Endpoints& endpoints, GoogleSignIn google) {
         const auto invite = optional_text_member(call.body, "invite_id").value_or("");
         const auto started =
             google.broker.start(text_member(call.body, "redirect_uri"), flag_member(call.body, "is_desktop"), invite);
-        if (started.failure) throw Refusal(static_cast<http::Status>(started.failure->http_status), started.failure->message);
+        if (started.failure)
+            throw Refusal(static_cast<http::Status>(started.failure->http_status), started.failure->message);
         return json::object{{"url", started.url}};
     });
 
     endpoints.post("/google_callback", Access::anyone, [google](Call& call) -> json::value {
-        const auto finished = google.broker.finish(text_member(call.body, "state"), text_member(call.body, "code"),
-                                                   text_member(call.body, "redirect_uri"),
-                                                   flag_member(call.body, "is_desktop"));
+        const auto finished =
+            google.broker.finish(text_member(call.body, "state"), text_member(call.body, "code"),
+                                 text_member(call.body, "redirect_uri"), flag_member(call.body, "is_desktop"));
         if (finished.failure) {
             spdlog::warn("event=google_signin_refused request_id={} reason=\"{}\"", call.context.request_id,
                          finished.failure->message);

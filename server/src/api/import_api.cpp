@@ -15,8 +15,8 @@ void add_import_endpoints(Endpoints& endpoints, workspace::Documents& documents,
         const auto& request = call.request;
         if (request.body().size() > import_limit)
             throw Refusal(http::Status::payload_too_large, "The collection file is too large");
-        const auto part = imports::find_form_part(request[http::beast_http::field::content_type], request.body(),
-                                                  "postman_file");
+        const auto part =
+            imports::find_form_part(request[http::beast_http::field::content_type], request.body(), "postman_file");
         if (!part) throw Refusal(http::Status::bad_request, "Send the file as the multipart part \"postman_file\"");
         auto converted = imports::convert_postman(part->body);
         if (!converted.ok()) throw Refusal(http::Status::bad_request, converted.error);

@@ -70,7 +70,8 @@ void add_mock_endpoints(Endpoints& endpoints, mock::MockServers& mocks, workspac
     endpoints.post("/update_mock_item", Access::signed_in, [&mocks](Call& call) -> json::value {
         const auto guid = text_member(call.body, "guid");
         const auto* enabled = call.body.if_contains("enabled");
-        if (enabled != nullptr && !enabled->is_bool()) throw Refusal(http::Status::bad_request, "enabled must be a bool");
+        if (enabled != nullptr && !enabled->is_bool())
+            throw Refusal(http::Status::bad_request, "enabled must be a bool");
         const auto endpoint = mocks.update_endpoint(call.caller(), guid, text_member(call.body, "item_guid"),
                                                     enabled == nullptr || enabled->get_bool(), call.body);
         return endpoint_answer(mocks, guid, endpoint, true, true, "Endpoint updated.");
@@ -96,7 +97,8 @@ void add_mock_endpoints(Endpoints& endpoints, mock::MockServers& mocks, workspac
 
     endpoints.post("/create_collection_from_mock", Access::signed_in, [&mocks, &documents](Call& call) -> json::value {
         const auto name = trimmed_text(call.body, "name");
-        auto collection = mock::collection_from_mock(name, mocks.snapshot(call.caller(), text_member(call.body, "guid")));
+        auto collection =
+            mock::collection_from_mock(name, mocks.snapshot(call.caller(), text_member(call.body, "guid")));
         const auto id = collection.at("id");
         documents.update(call.caller(), [&](workspace::StoredWorkspace& stored) {
             imports::wire::append(stored.document, "collections", collection);

@@ -7,8 +7,8 @@
 namespace corvane::auth {
 
 store::Account create_account(store::Connection& db, const NewAccount& fields, std::int64_t seats) {
-    store::Account account{new_uuid(), fields.login_name, fields.email, fields.nick_name, fields.password_hash,
-                           new_uuid()};
+    store::Account account{new_uuid(),       fields.login_name,    fields.email,
+                           fields.nick_name, fields.password_hash, new_uuid()};
     // The workspace row points at its owner, so the account goes in first.
     auto without_workspace = account;
     without_workspace.current_workspace_id.clear();

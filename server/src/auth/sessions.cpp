@@ -44,8 +44,7 @@ Sessions::Sessions(store::Database& database, const PasswordHasher& passwords, S
       passwords_(passwords),
       settings_(settings),
       failures_by_login_("signin_failures_by_login", settings.failed_signin_limit, settings.failed_signin_window),
-      failures_by_address_("signin_failures_by_address", settings.failed_signin_limit,
-                           settings.failed_signin_window) {}
+      failures_by_address_("signin_failures_by_address", settings.failed_signin_limit, settings.failed_signin_window) {}
 
 std::string Sessions::issue(store::Connection& db, const std::string& account_id, store::TokenKind kind) const {
     const auto lifetime =

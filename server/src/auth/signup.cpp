@@ -77,8 +77,8 @@ SignupStarted Signup::start(const std::string& name, const std::string& email_in
         starts_by_address_.record(db, peer_address);
     });
 
-    store::SignupChallenge challenge{new_uuid(), nick_name, email, passwords_.hash(password), {},
-                                     unix_now() + settings_.code_lifetime.count()};
+    store::SignupChallenge challenge{
+        new_uuid(), nick_name, email, passwords_.hash(password), {}, unix_now() + settings_.code_lifetime.count()};
     const auto code = new_code();
     challenge.code_hash = code_digest(challenge.id, code);
     database_.with([&](store::Connection& db) {
@@ -116,9 +116,9 @@ std::string Signup::confirm(const std::string& challenge_id, const std::string& 
                 if (!store::challenges::consume(db, challenge->id)) {
                     throw bad_request("Unknown or used sign-up challenge");
                 }
-                const auto account = create_account(
-                    db, {challenge->email, challenge->email, challenge->name, challenge->password_hash},
-                    settings_.workspace_seats);
+                const auto account =
+                    create_account(db, {challenge->email, challenge->email, challenge->name, challenge->password_hash},
+                                   settings_.workspace_seats);
                 return sessions_.issue(db, account.id, store::TokenKind::login_cookie);
             });
         } catch (const store::UniqueViolation&) {

@@ -88,8 +88,7 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->envname("CORVANE_ACCESS_TOKEN_LIFETIME")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    app.add_option("--login-cookie-lifetime", settings.login_cookie_lifetime,
-                   "login cookie token lifetime in seconds")
+    app.add_option("--login-cookie-lifetime", settings.login_cookie_lifetime, "login cookie token lifetime in seconds")
         ->envname("CORVANE_LOGIN_COOKIE_LIFETIME")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();

@@ -24,15 +24,15 @@ struct Settings {
     std::vector<std::string> allowed_origins;  // empty: the public URL and the desktop program
     std::vector<std::string> application_ids;
     std::size_t body_limit = 32U * 1024U * 1024U;
-    unsigned threads = 0;  // 0: one per core
-    unsigned workers = 4;  // threads for blocking work and database connections
+    unsigned threads = 0;                            // 0: one per core
+    unsigned workers = 4;                            // threads for blocking work and database connections
     long long access_token_lifetime = 3600;          // seconds
     long long login_cookie_lifetime = 30LL * 86400;  // seconds
     long long workspace_seats = 5;
-    std::size_t signin_failure_limit = 10;  // per login name and per address, 15 minutes
-    std::size_t signup_limit = 20;          // sign-up starts per address and hour
+    std::size_t signin_failure_limit = 10;      // per login name and per address, 15 minutes
+    std::size_t signup_limit = 20;              // sign-up starts per address and hour
     std::size_t password_hash_memory_mib = 64;  // Argon2id memory cost
-    long long invite_lifetime = 7LL * 86400;  // seconds
+    long long invite_lifetime = 7LL * 86400;    // seconds
     std::size_t import_limit = 20U * 1024U * 1024U;
     // Google sign-in: an OpenID provider, Google's own endpoints unless a discovery URL is given.
     std::string google_client_id;

@@ -23,8 +23,8 @@ Handler with_cors(std::vector<std::string> allowed_origins, Handler inner) {
                const Request& request, const Context& context) -> boost::asio::awaitable<Response> {
         const auto origin = request[beast_http::field::origin];
         const bool allowed = !origin.empty() && std::ranges::find(origins, origin) != origins.end();
-        const bool preflight = request.method() == Verb::options &&
-                               request.count(beast_http::field::access_control_request_method) != 0;
+        const bool preflight =
+            request.method() == Verb::options && request.count(beast_http::field::access_control_request_method) != 0;
         if (preflight) {
             if (!allowed) co_return fail(Status::forbidden, "Origin not allowed", request);
             Response response{Status::no_content, request.version()};

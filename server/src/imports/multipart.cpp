@@ -10,7 +10,8 @@ namespace {
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -30,7 +31,8 @@ std::optional<std::string_view> parameter(std::string_view header_value, std::st
         const auto equals = item.find('=');
         if (equals != std::string_view::npos && equals_ignoring_case(trim(item.substr(0, equals)), key)) {
             auto value = trim(item.substr(equals + 1));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
             return value;
         }
         position = end == std::string_view::npos ? end : position + 1 + end;

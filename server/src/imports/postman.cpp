@@ -13,7 +13,9 @@ namespace json = boost::json;
 
 namespace {
 
-const json::value* member(const json::object& object, std::string_view key) { return object.if_contains(key); }
+const json::value* member(const json::object& object, std::string_view key) {
+    return object.if_contains(key);
+}
 
 std::string_view string_or(const json::object& object, std::string_view key, std::string_view fallback = {}) {
     const auto* value = member(object, key);
@@ -127,7 +129,8 @@ bool declares_json(const json::array& headers) {
         const auto& row = entry.get_object();
         std::string key{row.at("key").as_string()};
         for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (key == "content-type" && std::string_view{row.at("value").as_string()}.find("json") != std::string_view::npos)
+        if (key == "content-type" &&
+            std::string_view{row.at("value").as_string()}.find("json") != std::string_view::npos)
             return true;
     }
     return false;

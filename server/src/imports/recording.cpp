@@ -45,8 +45,10 @@ std::optional<UrlParts> split_url(std::string_view url) {
     const auto authority_end = std::min(url.find_first_of("/?#", authority_start), url.size());
     auto host = url.substr(authority_start, authority_end - authority_start);
     if (const auto at = host.rfind('@'); at != std::string_view::npos) host.remove_prefix(at + 1);
-    if (host.starts_with('[')) host = host.substr(0, host.find(']') + 1);
-    else host = host.substr(0, host.find(':'));
+    if (host.starts_with('['))
+        host = host.substr(0, host.find(']') + 1);
+    else
+        host = host.substr(0, host.find(':'));
     if (host.empty()) return std::nullopt;
     const auto rest = url.substr(authority_end);
     return UrlParts{url.substr(0, authority_end), host, rest, rest.substr(0, rest.find_first_of("?#"))};
@@ -113,8 +115,10 @@ std::string variable_name_for(std::string_view origin) {
     std::string name;
     for (const char c : authority) {
         const bool plain = std::isalnum(static_cast<unsigned char>(c)) != 0;
-        if (plain) name.push_back(c);
-        else if (!name.empty() && name.back() != '_') name.push_back('_');
+        if (plain)
+            name.push_back(c);
+        else if (!name.empty() && name.back() != '_')
+            name.push_back('_');
     }
     while (!name.empty() && name.back() == '_') name.pop_back();
     return (name.empty() ? std::string{"base"} : name) + "_url";
@@ -144,9 +148,10 @@ struct BaseUrlVariables {
 
 bool is_browser_header(std::string_view raw_name) {
     static const std::vector<std::string_view> exact = {
-        "cookie",         "host",   "connection", "keep-alive", "content-length", "origin",
-        "referer",        "user-agent", "accept-encoding", "accept-language", "dnt", "priority",
-        "te",             "purpose", "upgrade-insecure-requests", "x-client-data"};
+        "cookie",       "host",     "connection", "keep-alive",      "content-length",
+        "origin",       "referer",  "user-agent", "accept-encoding", "accept-language",
+        "dnt",          "priority", "te",         "purpose",         "upgrade-insecure-requests",
+        "x-client-data"};
     const auto name = lower(raw_name);
     if (name.starts_with("sec-") || name.starts_with("proxy-") || name.starts_with(':')) return true;
     for (const auto candidate : exact)

@@ -11,8 +11,9 @@ json::object row(std::string_view key, std::string_view value, bool enabled) {
 }
 
 json::object collection(std::string_view name) {
-    return {{"id", auth::new_uuid()}, {"name", name},         {"auth", nullptr},
-            {"variables", json::array{}}, {"folders", json::array{}}, {"requests", json::array{}}};
+    return {{"id", auth::new_uuid()},   {"name", name},
+            {"auth", nullptr},          {"variables", json::array{}},
+            {"folders", json::array{}}, {"requests", json::array{}}};
 }
 
 json::object folder(std::string_view name) {
@@ -47,7 +48,9 @@ json::object text_body(std::string_view type, std::string_view content) {
     return body;
 }
 
-json::object form_body(json::array rows) { return {{"type", "form_data"}, {"form_data", std::move(rows)}}; }
+json::object form_body(json::array rows) {
+    return {{"type", "form_data"}, {"form_data", std::move(rows)}};
+}
 
 json::array query_rows(std::string_view url) {
     json::array rows;

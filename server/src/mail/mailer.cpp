@@ -50,10 +50,9 @@ public:
     SmtpMailer(std::string url, std::string from) : url_(std::move(url)), from_(std::move(from)) {}
 
     void send(const Message& message) override {
-        Upload upload{"Date: " + rfc5322_date() + "\r\nTo: <" + message.to + ">\r\nFrom: " + from_ +
-                      "\r\nSubject: " + message.subject +
-                      "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + message.text +
-                      "\r\n"};
+        Upload upload{"Date: " + rfc5322_date() + "\r\nTo: <" + message.to + ">\r\nFrom: " + from_ + "\r\nSubject: " +
+                      message.subject + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+                      message.text + "\r\n"};
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
         if (!curl) throw std::runtime_error("curl_easy_init failed");
         const auto sender = "<" + bare_address(from_) + ">";

@@ -12,8 +12,10 @@ namespace json = boost::json;
 std::string base_url_variable(std::string_view mock_name) {
     std::string name;
     for (const char c : mock_name) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name.push_back(c);
-        else if (name.empty() || name.back() != '_') name.push_back('_');
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+            name.push_back(c);
+        else if (name.empty() || name.back() != '_')
+            name.push_back('_');
     }
     const auto first = name.find_first_not_of('_');
     if (first == std::string::npos) return "mock_url";
@@ -31,9 +33,11 @@ json::object collection_from_mock(std::string_view collection_name, const json::
         if (!endpoint.at("endpoint").is_string() || !endpoint.at("method").is_string()) continue;
         const auto path = normalized_path(endpoint.at("endpoint").as_string());
         const auto& name = endpoint.at("name");
-        const std::string_view title = name.is_string() && !name.get_string().empty() ? std::string_view{name.get_string()}
-                                                                                       : std::string_view{path};
-        requests.push_back(imports::wire::request(title, endpoint.at("method").as_string(), "{{" + variable + "}}/" + path));
+        const std::string_view title = name.is_string() && !name.get_string().empty()
+                                           ? std::string_view{name.get_string()}
+                                           : std::string_view{path};
+        requests.push_back(
+            imports::wire::request(title, endpoint.at("method").as_string(), "{{" + variable + "}}/" + path));
     }
     return collection;
 }

@@ -33,15 +33,17 @@ std::vector<std::pair<std::string, std::int64_t>> versions(store::Connection& db
 }
 
 void insert(store::Connection& db, const StoredMock& mock) {
-    db.run("INSERT INTO mock_servers (guid, owner_id, name, items, created_at, last_update, version) "
-           "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-           {mock.guid, mock.owner_id, mock.name, mock.items, mock.created_at, mock.last_update, mock.version});
+    db.run(
+        "INSERT INTO mock_servers (guid, owner_id, name, items, created_at, last_update, version) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+        {mock.guid, mock.owner_id, mock.name, mock.items, mock.created_at, mock.last_update, mock.version});
 }
 
 bool replace(store::Connection& db, const StoredMock& mock, std::int64_t expected_version) {
-    return db.run("UPDATE mock_servers SET name = $1, items = $2, last_update = $3, version = $4 "
-                  "WHERE guid = $5 AND version = $6",
-                  {mock.name, mock.items, mock.last_update, expected_version + 1, mock.guid, expected_version})
+    return db.run(
+                 "UPDATE mock_servers SET name = $1, items = $2, last_update = $3, version = $4 "
+                 "WHERE guid = $5 AND version = $6",
+                 {mock.name, mock.items, mock.last_update, expected_version + 1, mock.guid, expected_version})
                .affected == 1;
 }
 

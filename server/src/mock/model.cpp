@@ -45,7 +45,8 @@ std::string header_text(const json::value& value) {
 json::object with_defaults(const json::object& endpoint) {
     json::object result = endpoint;
     auto fill = [&](std::string_view key, json::value value) {
-        if (const auto* existing = result.if_contains(key); !existing || existing->is_null()) result[key] = std::move(value);
+        if (const auto* existing = result.if_contains(key); !existing || existing->is_null())
+            result[key] = std::move(value);
     };
     fill("name", "");
     fill("method", "GET");
@@ -92,10 +93,14 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
         const auto* number = code->if_int64();
         const auto* unsigned_number = code->if_uint64();
         const auto* real = code->if_double();
-        if (number) status = *number;
-        else if (unsigned_number && *unsigned_number < 1000U) status = static_cast<std::int64_t>(*unsigned_number);
-        else if (real && *real == static_cast<double>(static_cast<std::int64_t>(*real))) status = static_cast<std::int64_t>(*real);
-        else status = 0;
+        if (number)
+            status = *number;
+        else if (unsigned_number && *unsigned_number < 1000U)
+            status = static_cast<std::int64_t>(*unsigned_number);
+        else if (real && *real == static_cast<double>(static_cast<std::int64_t>(*real)))
+            status = static_cast<std::int64_t>(*real);
+        else
+            status = 0;
         if (status < 100 || status > 999) {
             error = "status_code must be a whole number from 100 to 999";
             return {};
@@ -121,7 +126,8 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
     result["headers"] = std::move(headers);
 
     const auto* content_type = fields.if_contains("content_type");
-    if (content_type && !content_type->is_null() && (!content_type->is_string() || !is_header_value(content_type->get_string()))) {
+    if (content_type && !content_type->is_null() &&
+        (!content_type->is_string() || !is_header_value(content_type->get_string()))) {
         error = "content_type must be a text";
         return {};
     }
@@ -135,7 +141,8 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
 }
 
 json::array builtin_examples() {
-    auto example = [](std::string_view name, std::string_view method, std::string_view path, int status, json::value body) {
+    auto example = [](std::string_view name, std::string_view method, std::string_view path, int status,
+                      json::value body) {
         return with_defaults(json::object{{"name", name},
                                           {"method", method},
                                           {"endpoint", path},

@@ -31,7 +31,8 @@ CompiledResponse compile(const json::object& endpoint) {
     for (const auto& [name, value] : headers ? *headers : json::object{}) {
         // The content type has its own member, so a second copy in the headers is not sent.
         if (beast_http::string_to_field(name) == beast_http::field::content_type) continue;
-        response.headers.emplace_back(name, value.is_string() ? std::string{value.get_string()} : json::serialize(value));
+        response.headers.emplace_back(name,
+                                      value.is_string() ? std::string{value.get_string()} : json::serialize(value));
     }
     response.body = body_bytes(endpoint.if_contains("body"));
     return response;
@@ -141,15 +142,17 @@ std::optional<http::Response> answer_mock(const MockDirectory& directory, const 
     const auto guid = target.substr(0, slash);
     const auto path = slash == std::string_view::npos ? std::string_view{} : target.substr(slash + 1);
 
-    const bool is_preflight = request.method() == http::Verb::options &&
-                              !request[beast_http::field::access_control_request_method].empty();
+    const bool is_preflight =
+        request.method() == http::Verb::options && !request[beast_http::field::access_control_request_method].empty();
     if (is_preflight) return preflight(request);
 
     const auto table = directory.find(guid);
     if (!table) return json_error(http::Status::not_found, "Unknown mock server", request);
     const auto method = request.method_string();
     const auto* configured = table->find(method, path);
-    if (!configured) return json_error(http::Status::not_found, "No mock endpoint for " + key_of(method, "/" + std::string{path}), request);
+    if (!configured)
+        return json_error(http::Status::not_found, "No mock endpoint for " + key_of(method, "/" + std::string{path}),
+                          request);
 
     http::Response response;
     response.version(request.version());

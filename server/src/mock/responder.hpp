@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <boost/json/array.hpp>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -18,7 +18,9 @@ namespace {
 // Far more than two writers ever collide in practice; a bound keeps a livelock visible.
 constexpr int max_write_attempts = 100;
 
-Refusal not_found() { return {http::Status::not_found, "Mock server not found"}; }
+Refusal not_found() {
+    return {http::Status::not_found, "Mock server not found"};
+}
 
 rows::StoredMock owned(store::Connection& db, const store::Account& caller, const std::string& guid) {
     auto mock = guid.empty() ? std::nullopt : rows::find(db, guid);
@@ -78,8 +80,13 @@ json::object MockServers::create(const store::Account& caller, const std::string
     });
     directory_.publish(mock.guid, mock.version, examples);
     const auto url = url_of(mock.guid);
-    return {{"guid", mock.guid}, {"name", mock.name}, {"url", url},          {"mock_url", url},
-            {"examples", examples}, {"created_at", mock.created_at}, {"last_update", mock.last_update}};
+    return {{"guid", mock.guid},
+            {"name", mock.name},
+            {"url", url},
+            {"mock_url", url},
+            {"examples", examples},
+            {"created_at", mock.created_at},
+            {"last_update", mock.last_update}};
 }
 
 json::array MockServers::list(const store::Account& caller) {
@@ -145,7 +152,8 @@ json::object MockServers::add_endpoint(const store::Account& caller, const std::
     return endpoint;
 }
 
-json::array MockServers::add_endpoints(const store::Account& caller, const std::string& guid, const json::array& items) {
+json::array MockServers::add_endpoints(const store::Account& caller, const std::string& guid,
+                                       const json::array& items) {
     if (items.empty()) throw Refusal(http::Status::bad_request, "items must hold at least one endpoint");
     json::array added;
     const auto now = util::iso_time();

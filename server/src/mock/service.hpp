@@ -32,8 +32,7 @@ public:
     boost::json::array add_endpoints(const store::Account& caller, const std::string& guid,
                                      const boost::json::array& items);
     boost::json::object update_endpoint(const store::Account& caller, const std::string& guid,
-                                        const std::string& item_guid, bool enabled,
-                                        const boost::json::object& fields);
+                                        const std::string& item_guid, bool enabled, const boost::json::object& fields);
     void remove_endpoint(const store::Account& caller, const std::string& guid, const std::string& item_guid);
     void rename(const store::Account& caller, const std::string& guid, const std::string& name);
     // The server's name and endpoints, for turning it into a collection.

@@ -14,7 +14,9 @@ std::string_view text_of(const json::object& object, std::string_view key) {
     return value && value->is_string() ? std::string_view{value->get_string()} : std::string_view{};
 }
 
-BrokerFailure provider_failure(std::string message) { return {502, std::move(message)}; }
+BrokerFailure provider_failure(std::string message) {
+    return {502, std::move(message)};
+}
 
 std::optional<json::object> json_object(const FetchResult& result) {
     if (!result.error.empty() || result.status < 200 || result.status > 299) return std::nullopt;

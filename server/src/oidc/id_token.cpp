@@ -22,19 +22,23 @@ namespace {
 // Keys shorter than this are refused, as the JOSE algorithms require for RS256.
 constexpr int minimum_rsa_bits = 2048;
 
-std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> rsa_public_key(const std::string& modulus, const std::string& exponent) {
+std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> rsa_public_key(const std::string& modulus,
+                                                                   const std::string& exponent) {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> result{nullptr, &EVP_PKEY_free};
     std::unique_ptr<BIGNUM, decltype(&BN_free)> n{
-        BN_bin2bn(reinterpret_cast<const unsigned char*>(modulus.data()), static_cast<int>(modulus.size()), nullptr), &BN_free};
+        BN_bin2bn(reinterpret_cast<const unsigned char*>(modulus.data()), static_cast<int>(modulus.size()), nullptr),
+        &BN_free};
     std::unique_ptr<BIGNUM, decltype(&BN_free)> e{
-        BN_bin2bn(reinterpret_cast<const unsigned char*>(exponent.data()), static_cast<int>(exponent.size()), nullptr), &BN_free};
+        BN_bin2bn(reinterpret_cast<const unsigned char*>(exponent.data()), static_cast<int>(exponent.size()), nullptr),
+        &BN_free};
     std::unique_ptr<OSSL_PARAM_BLD, decltype(&OSSL_PARAM_BLD_free)> builder{OSSL_PARAM_BLD_new(), &OSSL_PARAM_BLD_free};
     if (!n || !e || !builder || !OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) ||
         !OSSL_PARAM_BLD_push_BN(builder.get(), OSSL_PKEY_PARAM_RSA_E, e.get()))
         return result;
-    std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params{OSSL_PARAM_BLD_to_param(builder.get()), &OSSL_PARAM_free};
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context{EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr),
-                                                                       &EVP_PKEY_CTX_free};
+    std::unique_ptr<OSSL_PARAM, decltype(&OSSL_PARAM_free)> params{OSSL_PARAM_BLD_to_param(builder.get()),
+                                                                   &OSSL_PARAM_free};
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context{
+        EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), &EVP_PKEY_CTX_free};
     EVP_PKEY* key = nullptr;
     if (!params || !context || EVP_PKEY_fromdata_init(context.get()) != 1 ||
         EVP_PKEY_fromdata(context.get(), &key, EVP_PKEY_PUBLIC_KEY, params.get()) != 1)
@@ -119,10 +123,10 @@ KeySet KeySet::parse(std::string_view jwks_json) {
 bool KeySet::verify(const std::string& kid, std::string_view signed_part, std::string_view signature) const {
     auto check = [&](const Key& key) {
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
-        return context &&
-               EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.pkey.get()) == 1 &&
-               EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                                reinterpret_cast<const unsigned char*>(signed_part.data()), signed_part.size()) == 1;
+        return context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.pkey.get()) == 1 &&
+               EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                                signature.size(), reinterpret_cast<const unsigned char*>(signed_part.data()),
+                                signed_part.size()) == 1;
     };
     if (!kid.empty()) {
         const auto found = keys_.find(kid);
@@ -160,7 +164,8 @@ IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const I
     }
     const auto issuer = text_of(*claims, "iss");
     bool issuer_known = false;
-    for (const auto& accepted : expected.issuers) issuer_known = issuer_known || (!issuer.empty() && issuer == accepted);
+    for (const auto& accepted : expected.issuers)
+        issuer_known = issuer_known || (!issuer.empty() && issuer == accepted);
     if (!issuer_known) {
         check.error = "ID token issuer is not accepted";
         return check;

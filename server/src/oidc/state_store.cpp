@@ -57,7 +57,8 @@ std::string seal(std::string_view plain, std::string_view state) {
     randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
     const auto key = sealing_key(state);
     crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), sealed.data(), key.data());
+                          reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), sealed.data(),
+                          key.data());
     return to_hex(sealed);
 }
 
@@ -70,8 +71,8 @@ std::optional<std::string> open(const std::string& hex, std::string_view state) 
     std::string plain(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
     const auto key = sealing_key(state);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
-                                   sealed.data() + crypto_secretbox_NONCEBYTES,
-                                   length - crypto_secretbox_NONCEBYTES, sealed.data(), key.data()) != 0)
+                                   sealed.data() + crypto_secretbox_NONCEBYTES, length - crypto_secretbox_NONCEBYTES,
+                                   sealed.data(), key.data()) != 0)
         return std::nullopt;
     return plain;
 }
@@ -95,9 +96,10 @@ std::string StateStore::add(const PendingLogin& login, Clock::time_point now) {
     database_.with([&](store::Connection& db) {
         db.run("DELETE FROM signin_states WHERE expires_at <= $1", {milliseconds(now)});
         // Keeps the newest capacity - 1 states, so that with this one there are at most capacity.
-        db.run("DELETE FROM signin_states WHERE expires_at < (SELECT expires_at FROM signin_states "
-               "ORDER BY expires_at DESC LIMIT 1 OFFSET $1)",
-               {std::max<std::int64_t>(static_cast<std::int64_t>(capacity_) - 2, 0)});
+        db.run(
+            "DELETE FROM signin_states WHERE expires_at < (SELECT expires_at FROM signin_states "
+            "ORDER BY expires_at DESC LIMIT 1 OFFSET $1)",
+            {std::max<std::int64_t>(static_cast<std::int64_t>(capacity_) - 2, 0)});
         db.run("INSERT INTO signin_states (state_key, sealed, expires_at) VALUES ($1, $2, $3)",
                {auth::digest(state), seal(payload, state), milliseconds(now + lifetime_)});
     });
@@ -122,8 +124,8 @@ std::optional<PendingLogin> StateStore::take(const std::string& state, Clock::ti
         return value && value->is_string() ? std::string{value->get_string()} : std::string{};
     };
     const auto* desktop = fields.if_contains("is_desktop");
-    return PendingLogin{text("redirect_uri"), desktop && desktop->is_bool() && desktop->get_bool(),
-                        text("invite_id"), text("code_verifier"), text("nonce")};
+    return PendingLogin{text("redirect_uri"), desktop && desktop->is_bool() && desktop->get_bool(), text("invite_id"),
+                        text("code_verifier"), text("nonce")};
 }
 
 }  // namespace corvane::oidc

@@ -75,11 +75,10 @@ void insert(Connection& db, const std::string& token_hash, const std::string& ac
            {token_hash, account_id, std::string(kind_name(kind)), expires_at});
 }
 
-std::optional<std::string> account_of(Connection& db, const std::string& token_hash, TokenKind kind,
-                                      std::int64_t now) {
-    const auto result = db.run(
-        "SELECT account_id FROM tokens WHERE token_hash = $1 AND kind = $2 AND revoked = 0 AND expires_at > $3",
-        {token_hash, std::string(kind_name(kind)), now});
+std::optional<std::string> account_of(Connection& db, const std::string& token_hash, TokenKind kind, std::int64_t now) {
+    const auto result =
+        db.run("SELECT account_id FROM tokens WHERE token_hash = $1 AND kind = $2 AND revoked = 0 AND expires_at > $3",
+               {token_hash, std::string(kind_name(kind)), now});
     if (result.rows.empty()) return std::nullopt;
     return result.rows.front().text(0);
 }
@@ -111,8 +110,8 @@ std::optional<SignupChallenge> find(Connection& db, const std::string& challenge
         {challenge_id});
     if (result.rows.empty()) return std::nullopt;
     const auto& row = result.rows.front();
-    return SignupChallenge{row.text(0),    row.text(1),    row.text(2),    row.text(3),
-                           row.text(4),    row.integer(5), row.integer(6), row.integer(7) != 0};
+    return SignupChallenge{row.text(0), row.text(1),    row.text(2),    row.text(3),
+                           row.text(4), row.integer(5), row.integer(6), row.integer(7) != 0};
 }
 
 void count_failed_attempt(Connection& db, const std::string& challenge_id) {

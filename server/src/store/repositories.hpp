@@ -26,8 +26,7 @@ namespace tokens {
 void insert(Connection& db, const std::string& token_hash, const std::string& account_id, TokenKind kind,
             std::int64_t expires_at);
 // The account of a token of that kind that is neither expired nor revoked.
-std::optional<std::string> account_of(Connection& db, const std::string& token_hash, TokenKind kind,
-                                      std::int64_t now);
+std::optional<std::string> account_of(Connection& db, const std::string& token_hash, TokenKind kind, std::int64_t now);
 void revoke(Connection& db, const std::string& token_hash);
 void delete_expired(Connection& db, std::int64_t now);
 }  // namespace tokens

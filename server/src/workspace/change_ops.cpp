@@ -26,7 +26,8 @@ const json::value& member(const json::object& op, std::string_view name) {
 
 std::string text(const json::object& op, std::string_view name) {
     const auto& value = member(op, name);
-    if (!value.is_string() || value.as_string().empty()) throw Rejected(std::string(name) + " must be a non-empty text");
+    if (!value.is_string() || value.as_string().empty())
+        throw Rejected(std::string(name) + " must be a non-empty text");
     return std::string(value.as_string());
 }
 

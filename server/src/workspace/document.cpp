@@ -1,8 +1,8 @@
 #include "workspace/document.hpp"
 
 #include <boost/json/parser.hpp>
-#include <stdexcept>
 #include <boost/json/serialize.hpp>
+#include <stdexcept>
 
 namespace corvane::workspace {
 
@@ -19,24 +19,36 @@ enum class Kind { text, text_or_null, boolean, number_or_null, object, array };
 
 bool is(const json::value& value, Kind kind) {
     switch (kind) {
-        case Kind::text: return value.is_string();
-        case Kind::text_or_null: return value.is_string() || value.is_null();
-        case Kind::boolean: return value.is_bool();
-        case Kind::number_or_null: return value.is_number() || value.is_null();
-        case Kind::object: return value.is_object();
-        case Kind::array: return value.is_array();
+        case Kind::text:
+            return value.is_string();
+        case Kind::text_or_null:
+            return value.is_string() || value.is_null();
+        case Kind::boolean:
+            return value.is_bool();
+        case Kind::number_or_null:
+            return value.is_number() || value.is_null();
+        case Kind::object:
+            return value.is_object();
+        case Kind::array:
+            return value.is_array();
     }
     return false;
 }
 
 const char* describe(Kind kind) {
     switch (kind) {
-        case Kind::text: return "a text";
-        case Kind::text_or_null: return "a text or null";
-        case Kind::boolean: return "a boolean";
-        case Kind::number_or_null: return "a number or null";
-        case Kind::object: return "an object";
-        case Kind::array: return "a list";
+        case Kind::text:
+            return "a text";
+        case Kind::text_or_null:
+            return "a text or null";
+        case Kind::boolean:
+            return "a boolean";
+        case Kind::number_or_null:
+            return "a number or null";
+        case Kind::object:
+            return "an object";
+        case Kind::array:
+            return "a list";
     }
     return "";
 }
@@ -66,9 +78,9 @@ Problem rows_problem(const json::object& owner, std::string_view member, const s
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto row_where = where + "." + std::string(member) + "[" + std::to_string(i) + "]";
         if (!list[i].is_object()) return row_where + " must be an object";
-        if (auto problem = check_members(list[i].as_object(),
-                                         {{"key", Kind::text}, {"value", Kind::text}, {"enabled", Kind::boolean}},
-                                         row_where)) {
+        if (auto problem =
+                check_members(list[i].as_object(),
+                              {{"key", Kind::text}, {"value", Kind::text}, {"enabled", Kind::boolean}}, row_where)) {
             return problem;
         }
     }
@@ -97,12 +109,10 @@ Problem folder_at(const json::value& value, const std::string& where, int depth)
     if (depth > max_folder_depth) return where + " nests folders too deeply";
     if (!value.is_object()) return where + " must be an object";
     const auto& folder = value.as_object();
-    if (auto problem = check_members(folder,
-                                     {{"id", Kind::text, true},
-                                      {"name", Kind::text},
-                                      {"folders", Kind::array},
-                                      {"requests", Kind::array}},
-                                     where)) {
+    if (auto problem = check_members(
+            folder,
+            {{"id", Kind::text, true}, {"name", Kind::text}, {"folders", Kind::array}, {"requests", Kind::array}},
+            where)) {
         return problem;
     }
     if (auto problem = list_problem(folder, "folders", where, folder_at, depth + 1)) return problem;
@@ -178,9 +188,8 @@ Problem folder_problem(const json::value& value, const std::string& where) {
 Problem environment_problem(const json::value& value, const std::string& where) {
     if (!value.is_object()) return where + " must be an object";
     const auto& environment = value.as_object();
-    if (auto problem = check_members(environment,
-                                     {{"id", Kind::text, true}, {"name", Kind::text}, {"variables", Kind::array}},
-                                     where)) {
+    if (auto problem = check_members(
+            environment, {{"id", Kind::text, true}, {"name", Kind::text}, {"variables", Kind::array}}, where)) {
         return problem;
     }
     return rows_problem(environment, "variables", where);
@@ -204,9 +213,9 @@ std::optional<std::string> accept_document(json::value&& sent, json::object& out
         return problem;
     }
     if (const auto* tabs = document.if_contains("open_tabs")) {
-        if (auto problem = check_members(tabs->as_object(),
-                                         {{"open_tab_ids", Kind::array}, {"active_tab_id", Kind::text_or_null}},
-                                         where + ".open_tabs")) {
+        if (auto problem =
+                check_members(tabs->as_object(), {{"open_tab_ids", Kind::array}, {"active_tab_id", Kind::text_or_null}},
+                              where + ".open_tabs")) {
             return problem;
         }
     }
@@ -233,7 +242,8 @@ StoredWorkspace parse_stored(std::string_view text) {
     auto& stored = value.as_object();
     StoredWorkspace out;
     if (auto* document = stored.if_contains("document")) out.document = std::move(document->as_object());
-    if (auto* detached = stored.if_contains("detached_requests")) out.detached_requests = std::move(detached->as_array());
+    if (auto* detached = stored.if_contains("detached_requests"))
+        out.detached_requests = std::move(detached->as_array());
     return out;
 }
 

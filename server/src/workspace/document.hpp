@@ -1,8 +1,8 @@
 #pragma once
 
 #include <boost/json/array.hpp>
-#include <boost/json/object.hpp>
 #include <boost/json/error.hpp>
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <optional>
 #include <string>
@@ -34,8 +34,7 @@ struct Identity {
 
 // The document as /get_user_set answers it: every missing member filled with its default,
 // an empty `id` or `name` with the workspace's, and `user` the caller's profile.
-boost::json::object for_client(const boost::json::object& document, const Identity& identity,
-                               boost::json::object user);
+boost::json::object for_client(const boost::json::object& document, const Identity& identity, boost::json::object user);
 
 // Takes a document a client sent for storage; members the server fills on reading (`user`)
 // are dropped. Returns the problem when the shape is wrong.

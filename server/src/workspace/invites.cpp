@@ -41,10 +41,12 @@ std::string Invitations::invite(const store::Account& caller, const std::string&
             bool empty_seat = false;
             for (const auto& seat : store::workspaces::seats(db, workspace_id))
                 empty_seat = empty_seat || (seat.idx == idx && !seat.account_id);
-            if (!empty_seat) throw Refusal(http::Status::bad_request, "That seat is not an empty seat of the workspace");
-            db.run("INSERT INTO workspace_invites (id_hash, workspace_id, idx, created_by, expires_at) "
-                   "VALUES ($1, $2, $3, $4, $5)",
-                   {auth::digest(invite_id), workspace_id, idx, caller.id, auth::unix_now() + lifetime_.count()});
+            if (!empty_seat)
+                throw Refusal(http::Status::bad_request, "That seat is not an empty seat of the workspace");
+            db.run(
+                "INSERT INTO workspace_invites (id_hash, workspace_id, idx, created_by, expires_at) "
+                "VALUES ($1, $2, $3, $4, $5)",
+                {auth::digest(invite_id), workspace_id, idx, caller.id, auth::unix_now() + lifetime_.count()});
         });
     });
     return invite_id;
@@ -66,9 +68,10 @@ void Invitations::join(store::Connection& db, const store::Account& caller, cons
     if (invite->expires_at <= auth::unix_now()) throw Refusal(http::Status::gone, "Invitation expired");
     if (!store::workspaces::has_seat(db, invite->workspace_id, caller.id)) {
         // Conditional, so that two invitations to one seat cannot both fill it.
-        const auto seated = db.run("UPDATE workspace_seats SET account_id = $1 "
-                                   "WHERE workspace_id = $2 AND idx = $3 AND account_id IS NULL",
-                                   {caller.id, invite->workspace_id, invite->idx});
+        const auto seated = db.run(
+            "UPDATE workspace_seats SET account_id = $1 "
+            "WHERE workspace_id = $2 AND idx = $3 AND account_id IS NULL",
+            {caller.id, invite->workspace_id, invite->idx});
         if (seated.affected != 1) throw Refusal(http::Status::conflict, "That seat has been taken");
     }
     // Only one caller can turn an unused invitation into a used one.

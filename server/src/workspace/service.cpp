@@ -62,9 +62,8 @@ void Documents::save(const store::Account& caller, boost::json::object document)
     // Serialised once, however often the write is redone. The requests outside every
     // collection are not in a snapshot, so they stay as stored.
     const auto text = boost::json::serialize(document);
-    write(caller, [&](const std::string& stored) {
-        return compose_stored(text, parse_stored(stored).detached_requests);
-    });
+    write(caller,
+          [&](const std::string& stored) { return compose_stored(text, parse_stored(stored).detached_requests); });
 }
 
 std::vector<ChangeResult> Documents::commit(const store::Account& caller, const boost::json::array& changes) {

@@ -17,9 +17,7 @@ struct ApiAnswer {
     boost::json::object envelope;
 
     [[nodiscard]] const boost::json::value& data() const { return envelope.at("data"); }
-    [[nodiscard]] std::string text(std::string_view member) const {
-        return std::string(data().at(member).as_string());
-    }
+    [[nodiscard]] std::string text(std::string_view member) const { return std::string(data().at(member).as_string()); }
 };
 
 struct CallOptions {

@@ -14,9 +14,8 @@ json::value nullable(const std::optional<std::string>& text) {
 
 template <class Record>
 void sort_for_display(std::vector<Record>& records) {
-    std::ranges::sort(records, [](const Record& a, const Record& b) {
-        return a.order != b.order ? a.order < b.order : a.id < b.id;
-    });
+    std::ranges::sort(
+        records, [](const Record& a, const Record& b) { return a.order != b.order ? a.order < b.order : a.id < b.id; });
 }
 
 // Rewrites a group's order to 0, 1, 2, … in a shuffled sequence and returns the ids in it.
@@ -54,19 +53,29 @@ void ClientModel::record(json::object op) {
 }
 
 json::object ClientModel::wire(const Request& request) const {
-    return {{"id", request.id},     {"name", request.name}, {"method", "GET"},
-            {"url", request.url},   {"auth", nullptr},      {"headers", json::array{}},
-            {"query_params", json::array{}},                {"body", {{"type", "none"}}},
-            {"pre_script", ""},     {"post_script", ""},    {"timeout", nullptr}};
+    return {{"id", request.id},
+            {"name", request.name},
+            {"method", "GET"},
+            {"url", request.url},
+            {"auth", nullptr},
+            {"headers", json::array{}},
+            {"query_params", json::array{}},
+            {"body", {{"type", "none"}}},
+            {"pre_script", ""},
+            {"post_script", ""},
+            {"timeout", nullptr}};
 }
 
 json::object ClientModel::wire(const Collection& collection) const {
-    return {{"id", collection.id}, {"name", collection.name}, {"auth", nullptr},
+    return {{"id", collection.id},        {"name", collection.name},  {"auth", nullptr},
             {"variables", json::array{}}, {"folders", json::array{}}, {"requests", json::array{}}};
 }
 
 json::object ClientModel::wire(const Folder& folder) const {
-    return {{"id", folder.id}, {"name", folder.name}, {"auth", nullptr}, {"folders", json::array{}},
+    return {{"id", folder.id},
+            {"name", folder.name},
+            {"auth", nullptr},
+            {"folders", json::array{}},
             {"requests", json::array{}}};
 }
 
@@ -84,8 +93,7 @@ std::size_t ClientModel::siblings(const std::optional<std::string>& collection_i
 }
 
 void ClientModel::create_collection() {
-    Collection collection{new_id("c"), "Collection " + std::to_string(counter_),
-                          static_cast<int>(collections_.size())};
+    Collection collection{new_id("c"), "Collection " + std::to_string(counter_), static_cast<int>(collections_.size())};
     collections_.push_back(collection);
     record({{"type", "create_collection"}, {"collection_id", collection.id}, {"collection", wire(collection)}});
 }
@@ -131,9 +139,8 @@ void ClientModel::update_something() {
     } else if (what == 1 && !collections_.empty()) {
         auto& collection = collections_[pick(collections_.size())];
         collection.name = "Collection renamed " + std::to_string(++counter_);
-        record({{"type", "update_collection"},
-                {"collection_id", collection.id},
-                {"update_descriptor", wire(collection)}});
+        record(
+            {{"type", "update_collection"}, {"collection_id", collection.id}, {"update_descriptor", wire(collection)}});
     } else if (what == 2 && !folders_.empty()) {
         auto& folder = folders_[pick(folders_.size())];
         folder.name = "Folder renamed " + std::to_string(++counter_);
@@ -242,7 +249,8 @@ void ClientModel::environment_edit() {
     if (what == 0 || environments_.empty()) {
         Environment environment{new_id("e"), "Environment", "1", ++counter_};
         environments_.push_back(environment);
-        record({{"type", "create_environment"}, {"environment_id", environment.id}, {"environment", wire(environment)}});
+        record(
+            {{"type", "create_environment"}, {"environment_id", environment.id}, {"environment", wire(environment)}});
     } else if (what == 1) {
         auto& environment = environments_[pick(environments_.size())];
         environment.value = std::to_string(++counter_);
@@ -255,23 +263,33 @@ void ClientModel::environment_edit() {
         environments_.erase(environments_.begin() + static_cast<std::ptrdiff_t>(index));
         record({{"type", "delete_environment"}, {"environment_id", id}});
     } else {
-        active_environment_ = pick(4) == 0 ? json::value(nullptr) : json::value(environments_[pick(environments_.size())].id);
+        active_environment_ =
+            pick(4) == 0 ? json::value(nullptr) : json::value(environments_[pick(environments_.size())].id);
         record({{"type", "set_active_environment"}, {"environment_id", active_environment_}});
     }
 }
 
 void ClientModel::random_edit() {
     switch (pick(10)) {
-        case 0: return create_collection();
-        case 1: return create_folder();
+        case 0:
+            return create_collection();
+        case 1:
+            return create_folder();
         case 2:
-        case 3: return create_request();
-        case 4: return update_something();
-        case 5: return delete_something();
-        case 6: return move_request();
-        case 7: return move_folder();
-        case 8: return reorder_something();
-        default: return environment_edit();
+        case 3:
+            return create_request();
+        case 4:
+            return update_something();
+        case 5:
+            return delete_something();
+        case 6:
+            return move_request();
+        case 7:
+            return move_folder();
+        case 8:
+            return reorder_something();
+        default:
+            return environment_edit();
     }
 }
 

@@ -46,8 +46,8 @@ inline std::string backend_name(const ::testing::TestParamInfo<Backend>& info) {
 
 }  // namespace corvane::testing
 
-#define CORVANE_ON_BOTH_DATABASES(Suite)                                                           \
-    INSTANTIATE_TEST_SUITE_P(Databases, Suite,                                                     \
-                             ::testing::Values(::corvane::testing::Backend::sqlite,                \
-                                               ::corvane::testing::Backend::postgres),             \
-                             ::corvane::testing::backend_name)
+#define CORVANE_ON_BOTH_DATABASES(Suite)                                                               \
+    INSTANTIATE_TEST_SUITE_P(                                                                          \
+        Databases, Suite,                                                                              \
+        ::testing::Values(::corvane::testing::Backend::sqlite, ::corvane::testing::Backend::postgres), \
+        ::corvane::testing::backend_name)

@@ -21,8 +21,10 @@ OidcPeer::OidcPeer(const std::string& email, bool forge) {
     pid_ = ::fork();
     if (pid_ == 0) {
         if (std::freopen(out_path.c_str(), "w", stdout) == nullptr) std::_Exit(126);
-        if (forge) ::execlp("node", "node", script.c_str(), "--email", email.c_str(), "--forge", nullptr);
-        else ::execlp("node", "node", script.c_str(), "--email", email.c_str(), nullptr);
+        if (forge)
+            ::execlp("node", "node", script.c_str(), "--email", email.c_str(), "--forge", nullptr);
+        else
+            ::execlp("node", "node", script.c_str(), "--email", email.c_str(), nullptr);
         std::_Exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -52,10 +54,12 @@ OidcPeer::~OidcPeer() {
 std::string OidcPeer::authorize(const std::string& authorization_url) const {
     const std::regex origin("^http://127\\.0\\.0\\.1:([0-9]+)(/.*)$");
     std::smatch match;
-    if (!std::regex_match(authorization_url, match, origin)) throw std::runtime_error("not this provider: " + authorization_url);
-    const auto response = send_request(static_cast<unsigned short>(std::stoi(match[1])), boost::beast::http::verb::get,
-                                       match[2]);
-    if (response.result_int() != 302) throw std::runtime_error("provider answered " + std::to_string(response.result_int()));
+    if (!std::regex_match(authorization_url, match, origin))
+        throw std::runtime_error("not this provider: " + authorization_url);
+    const auto response =
+        send_request(static_cast<unsigned short>(std::stoi(match[1])), boost::beast::http::verb::get, match[2]);
+    if (response.result_int() != 302)
+        throw std::runtime_error("provider answered " + std::to_string(response.result_int()));
     return std::string(response[boost::beast::http::field::location]);
 }
 

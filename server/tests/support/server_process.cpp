@@ -101,15 +101,16 @@ ServerProcess::ServerProcess(const TestStorage& storage, std::vector<std::string
 
 void ServerProcess::start(std::vector<std::string> extra_args) {
     static int counter = 0;
-    log_path_ = storage_->data_dir() + "/server-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".log";
+    log_path_ =
+        storage_->data_dir() + "/server-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".log";
     std::fflush(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         const int log = ::open(log_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
-        std::vector<std::string> args{CORVANE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--threads", "2",
-                                      "--workers", "3",
+        std::vector<std::string> args{CORVANE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--threads", "2", "--workers",
+                                      "3",
                                       // Cheap hashes keep the suite fast; the production cost is the default.
                                       "--password-hash-memory", "1"};
         for (const auto& arg : storage_->server_args()) args.push_back(arg);

@@ -68,9 +68,9 @@ Result PostgresConnection::run(std::string_view sql, const Params& params) {
             values[i] = texts[i].c_str();
         }
     }
-    auto result = checked(PQexecPrepared(connection_, name.c_str(), static_cast<int>(params.size()), values.data(),
-                                         nullptr, nullptr, 0),
-                          connection_);
+    auto result = checked(
+        PQexecPrepared(connection_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0),
+        connection_);
     Result out;
     const int rows = PQntuples(result.get());
     const int columns = PQnfields(result.get());
@@ -82,8 +82,8 @@ Result PostgresConnection::run(std::string_view sql, const Params& params) {
             if (PQgetisnull(result.get(), r, c)) {
                 row.columns.emplace_back(std::nullopt);
             } else {
-                row.columns.emplace_back(
-                    std::string(PQgetvalue(result.get(), r, c), static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
+                row.columns.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                                     static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
             }
         }
         out.rows.push_back(std::move(row));

@@ -85,7 +85,8 @@ Result SqliteConnection::run(std::string_view sql, const Params& params) {
                 continue;
             }
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            row.columns.emplace_back(std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+            row.columns.emplace_back(
+                std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
         }
         result.rows.push_back(std::move(row));
     }
