@@ -9,10 +9,18 @@ function extensionPackage(): Plugin {
   return {
     name: 'corvane-extension-package',
     generateBundle() {
-      this.emitFile({ type: 'asset', fileName: 'manifest.json', source: JSON.stringify(buildManifest(), null, 2) });
+      this.emitFile({
+        type: 'asset',
+        fileName: 'manifest.json',
+        source: JSON.stringify(buildManifest(), null, 2),
+      });
       for (const size of [16, 32, 48, 128]) {
         this.emitFile({ type: 'asset', fileName: `icons/icon-${size}.png`, source: drawIcon(size, false) });
-        this.emitFile({ type: 'asset', fileName: `icons/recording-${size}.png`, source: drawIcon(size, true) });
+        this.emitFile({
+          type: 'asset',
+          fileName: `icons/recording-${size}.png`,
+          source: drawIcon(size, true),
+        });
       }
     },
   };

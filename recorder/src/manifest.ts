@@ -17,7 +17,11 @@ export function buildManifest(): chrome.runtime.ManifestV3 {
     permissions: ['storage', 'tabs', 'webRequest', 'downloads', 'scripting'],
     host_permissions: ['<all_urls>'],
     background: { service_worker: 'background.js', type: 'module' },
-    action: { default_title: 'Corvane Recorder', default_popup: 'src/popup/popup.html', default_icon: iconSet('icon') },
+    action: {
+      default_title: 'Corvane Recorder',
+      default_popup: 'src/popup/popup.html',
+      default_icon: iconSet('icon'),
+    },
     icons: iconSet('icon'),
   };
 }

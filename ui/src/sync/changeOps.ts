@@ -10,7 +10,12 @@ export interface RequestPlace {
 }
 
 export interface ChangePayloads {
-  create_request: { request_id: string; collection_id: string | null; folder_id: string | null; request: WireRequest };
+  create_request: {
+    request_id: string;
+    collection_id: string | null;
+    folder_id: string | null;
+    request: WireRequest;
+  };
   update_request: { request_id: string; update_descriptor: WireRequest };
   delete_request: { request_id: string; collection_id: string | null; folder_id: string | null };
   move_request: { request_id: string; from: RequestPlace; to: RequestPlace; order: number };
@@ -19,7 +24,12 @@ export interface ChangePayloads {
   update_collection: { collection_id: string; update_descriptor: WireCollection };
   delete_collection: { collection_id: string };
   reorder_collections: { ordered_collection_ids: string[] };
-  create_folder: { folder_id: string; collection_id: string; parent_folder_id: string | null; folder: WireFolder };
+  create_folder: {
+    folder_id: string;
+    collection_id: string;
+    parent_folder_id: string | null;
+    folder: WireFolder;
+  };
   update_folder: { folder_id: string; update_descriptor: WireFolder };
   delete_folder: { folder_id: string; collection_id: string };
   move_folder: { folder_id: string; to_collection_id: string };
@@ -45,11 +55,22 @@ export function requestSaved(request: ApiRequest, existed: boolean): Change {
   const wire = toWireRequest(request);
   return existed
     ? { kind: 'update_request', payload: { request_id: request.id, update_descriptor: wire } }
-    : { kind: 'create_request', payload: { request_id: request.id, collection_id: request.collectionId ?? null, folder_id: request.folderId || null, request: wire } };
+    : {
+        kind: 'create_request',
+        payload: {
+          request_id: request.id,
+          collection_id: request.collectionId ?? null,
+          folder_id: request.folderId || null,
+          request: wire,
+        },
+      };
 }
 
 export function requestDeleted(id: string, collectionId: string | null, folderId: string | null): Change {
-  return { kind: 'delete_request', payload: { request_id: id, collection_id: collectionId, folder_id: folderId || null } };
+  return {
+    kind: 'delete_request',
+    payload: { request_id: id, collection_id: collectionId, folder_id: folderId || null },
+  };
 }
 
 export function collectionSaved(collection: Collection, existed: boolean): Change {
@@ -67,7 +88,15 @@ export function folderSaved(folder: Folder, existed: boolean): Change {
   const wire = toWireFolder(folder);
   return existed
     ? { kind: 'update_folder', payload: { folder_id: folder.id, update_descriptor: wire } }
-    : { kind: 'create_folder', payload: { folder_id: folder.id, collection_id: folder.collectionId, parent_folder_id: folder.parentFolderId ?? null, folder: wire } };
+    : {
+        kind: 'create_folder',
+        payload: {
+          folder_id: folder.id,
+          collection_id: folder.collectionId,
+          parent_folder_id: folder.parentFolderId ?? null,
+          folder: wire,
+        },
+      };
 }
 
 export function folderDeleted(id: string, collectionId: string): Change {

@@ -20,7 +20,12 @@ beforeEach(async () => {
 });
 afterEach(() => unregister());
 
-const op = (id: string, createdAt: string): ChangeOp => ({ id, createdAt, type: 'delete_environment', environment_id: id });
+const op = (id: string, createdAt: string): ChangeOp => ({
+  id,
+  createdAt,
+  type: 'delete_environment',
+  environment_id: id,
+});
 
 describe('recording', () => {
   it('queues nothing in snapshot mode, the default', async () => {
@@ -38,7 +43,13 @@ describe('recording', () => {
     await actions.saveRequest(request);
     await actions.saveRequest({ ...request, name: 'Edited' });
     const [only] = queue.getState().changes;
-    expect(only).toMatchObject({ type: 'create_request', request_id: request.id, collection_id: 'c', folder_id: null, request: { name: 'Edited' } });
+    expect(only).toMatchObject({
+      type: 'create_request',
+      request_id: request.id,
+      collection_id: 'c',
+      folder_id: null,
+      request: { name: 'Edited' },
+    });
     expect(only.id).toMatch(/^[0-9a-f-]{36}$/);
     await queue.getState().persisted();
     expect(await readStoredChangeOps()).toEqual([only]);
@@ -89,7 +100,12 @@ describe('persistence', () => {
     queue.getState().enqueue(op('kept', '2024-01-01T00:00:01.000Z'));
     await queue.getState().persisted();
     // A value the database cannot store makes the next write fail.
-    queue.getState().enqueue({ ...op('bad', '2024-01-01T00:00:02.000Z'), environment_id: (() => undefined) as unknown as string } as ChangeOp);
+    queue
+      .getState()
+      .enqueue({
+        ...op('bad', '2024-01-01T00:00:02.000Z'),
+        environment_id: (() => undefined) as unknown as string,
+      } as ChangeOp);
     await queue.getState().persisted();
     expect(errors).toHaveBeenCalledWith('[change-queue] failed to persist queue', expect.anything());
     await queue.getState().hydrate();

@@ -22,7 +22,8 @@ export interface ChangeQueue {
   persisted(): Promise<void>;
 }
 
-const byCreatedAt = (a: ChangeOp, b: ChangeOp) => (a.createdAt < b.createdAt ? -1 : a.createdAt > b.createdAt ? 1 : 0);
+const byCreatedAt = (a: ChangeOp, b: ChangeOp) =>
+  a.createdAt < b.createdAt ? -1 : a.createdAt > b.createdAt ? 1 : 0;
 
 export function createChangeQueue(): StoreApi<ChangeQueue> {
   // Store writes run one after another, so the stored copy ends equal to the latest list.
@@ -31,17 +32,16 @@ export function createChangeQueue(): StoreApi<ChangeQueue> {
   let storedCopyStale = false;
 
   function persist(list: ChangeOp[]): void {
-    writes = writes.then(
-      () =>
-        replaceStoredChangeOps(list).then(
-          () => {
-            storedCopyStale = false;
-          },
-          (error: unknown) => {
-            storedCopyStale = true;
-            console.error('[change-queue] failed to persist queue', error);
-          },
-        ),
+    writes = writes.then(() =>
+      replaceStoredChangeOps(list).then(
+        () => {
+          storedCopyStale = false;
+        },
+        (error: unknown) => {
+          storedCopyStale = true;
+          console.error('[change-queue] failed to persist queue', error);
+        },
+      ),
     );
   }
 
@@ -96,7 +96,9 @@ export function useChangeQueue<T>(selector: (queue: ChangeQueue) => T): T {
 /** Queues an edit's operation, only in the "change_queue" save mode. */
 export function recordChange(change: Change, queue: StoreApi<ChangeQueue> = changeQueue): void {
   if (getSaveMode() !== 'change_queue') return;
-  queue.getState().enqueue({ id: newId(), createdAt: now(), type: change.kind, ...change.payload } as ChangeOp);
+  queue
+    .getState()
+    .enqueue({ id: newId(), createdAt: now(), type: change.kind, ...change.payload } as ChangeOp);
 }
 
 /** Registers the queue as a workspace change listener; returns the function that removes it. */

@@ -5,21 +5,50 @@ import { compact } from './compaction';
 let clock = 0;
 function op<K extends ChangeKind>(type: K, payload: ChangePayloads[K]): ChangeOp {
   clock += 1;
-  return { id: `op${clock}`, createdAt: new Date(Date.UTC(2024, 0, 1, 0, 0, clock)).toISOString(), type, ...payload } as ChangeOp;
+  return {
+    id: `op${clock}`,
+    createdAt: new Date(Date.UTC(2024, 0, 1, 0, 0, clock)).toISOString(),
+    type,
+    ...payload,
+  } as ChangeOp;
 }
 
-const wireRequest = (name: string) => ({ id: 'R', name, method: 'GET', url: '', auth: null, headers: [], query_params: [], body: { type: 'none' as const }, pre_script: '', post_script: '', timeout: null });
+const wireRequest = (name: string) => ({
+  id: 'R',
+  name,
+  method: 'GET',
+  url: '',
+  auth: null,
+  headers: [],
+  query_params: [],
+  body: { type: 'none' as const },
+  pre_script: '',
+  post_script: '',
+  timeout: null,
+});
 const wireFolder = (id: string, name = id) => ({ id, name, auth: null as null, folders: [], requests: [] });
 const wireCollection = (id: string, name = id) => ({ ...wireFolder(id, name), variables: [] });
-const place = (collection_id: string | null, folder_id: string | null = null) => ({ collection_id, folder_id });
+const place = (collection_id: string | null, folder_id: string | null = null) => ({
+  collection_id,
+  folder_id,
+});
 
 const run = (...ops: ChangeOp[]) => ops.reduce(compact, [] as ChangeOp[]);
 const kinds = (ops: ChangeOp[]) => ops.map((o) => o.type);
 
 describe('compaction', () => {
   it('folds updates into a queued create, keeping its id and time', () => {
-    const create = op('create_request', { request_id: 'R', collection_id: 'C', folder_id: null, request: wireRequest('v0') });
-    const result = run(create, op('update_request', { request_id: 'R', update_descriptor: wireRequest('v1') }), op('update_request', { request_id: 'R', update_descriptor: wireRequest('v2') }));
+    const create = op('create_request', {
+      request_id: 'R',
+      collection_id: 'C',
+      folder_id: null,
+      request: wireRequest('v0'),
+    });
+    const result = run(
+      create,
+      op('update_request', { request_id: 'R', update_descriptor: wireRequest('v1') }),
+      op('update_request', { request_id: 'R', update_descriptor: wireRequest('v2') }),
+    );
     expect(result).toEqual([{ ...create, request: wireRequest('v2') }]);
   });
 
@@ -31,12 +60,50 @@ describe('compaction', () => {
   });
 
   it.each([
-    ['created, updated then deleted: nothing', [op('create_request', { request_id: 'R', collection_id: null, folder_id: null, request: wireRequest('a') }), op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })], []],
-    ['updated then deleted: only the delete', [op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })], ['delete_request']],
-    ['known, moved then deleted: the move stays so the server deletes it where it is', [op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 }), op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })], ['move_request', 'delete_request']],
-    ['created, moved then deleted: nothing', [op('create_request', { request_id: 'R', collection_id: 'A', folder_id: null, request: wireRequest('a') }), op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 })], []],
+    [
+      'created, updated then deleted: nothing',
+      [
+        op('create_request', {
+          request_id: 'R',
+          collection_id: null,
+          folder_id: null,
+          request: wireRequest('a'),
+        }),
+        op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') }),
+      ],
+      [],
+    ],
+    [
+      'updated then deleted: only the delete',
+      [op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') })],
+      ['delete_request'],
+    ],
+    [
+      'known, moved then deleted: the move stays so the server deletes it where it is',
+      [
+        op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 }),
+        op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') }),
+      ],
+      ['move_request', 'delete_request'],
+    ],
+    [
+      'created, moved then deleted: nothing',
+      [
+        op('create_request', {
+          request_id: 'R',
+          collection_id: 'A',
+          folder_id: null,
+          request: wireRequest('a'),
+        }),
+        op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 }),
+      ],
+      [],
+    ],
   ])('deletes a request %s', (_, before, expected) => {
-    const result = run(...before, op('delete_request', { request_id: 'R', collection_id: null, folder_id: null }));
+    const result = run(
+      ...before,
+      op('delete_request', { request_id: 'R', collection_id: null, folder_id: null }),
+    );
     expect(kinds(result)).toEqual(expected);
   });
 
@@ -50,12 +117,36 @@ describe('compaction', () => {
   });
 
   it('keeps only the last reorder of the same group', () => {
-    const folder1 = op('reorder_requests', { collection_id: 'C', folder_id: 'F1', ordered_request_ids: ['a', 'b'] });
-    const folder2 = op('reorder_requests', { collection_id: 'C', folder_id: 'F2', ordered_request_ids: ['c'] });
-    const folder1Again = op('reorder_requests', { collection_id: 'C', folder_id: 'F1', ordered_request_ids: ['b', 'a'] });
-    const uncollected = op('reorder_requests', { collection_id: null, folder_id: null, ordered_request_ids: ['u', 'v'] });
-    const uncollectedAgain = op('reorder_requests', { collection_id: null, folder_id: null, ordered_request_ids: ['v', 'u'] });
-    expect(run(folder1, folder2, uncollected, folder1Again, uncollectedAgain)).toEqual([folder2, folder1Again, uncollectedAgain]);
+    const folder1 = op('reorder_requests', {
+      collection_id: 'C',
+      folder_id: 'F1',
+      ordered_request_ids: ['a', 'b'],
+    });
+    const folder2 = op('reorder_requests', {
+      collection_id: 'C',
+      folder_id: 'F2',
+      ordered_request_ids: ['c'],
+    });
+    const folder1Again = op('reorder_requests', {
+      collection_id: 'C',
+      folder_id: 'F1',
+      ordered_request_ids: ['b', 'a'],
+    });
+    const uncollected = op('reorder_requests', {
+      collection_id: null,
+      folder_id: null,
+      ordered_request_ids: ['u', 'v'],
+    });
+    const uncollectedAgain = op('reorder_requests', {
+      collection_id: null,
+      folder_id: null,
+      ordered_request_ids: ['v', 'u'],
+    });
+    expect(run(folder1, folder2, uncollected, folder1Again, uncollectedAgain)).toEqual([
+      folder2,
+      folder1Again,
+      uncollectedAgain,
+    ]);
     const cols1 = op('reorder_collections', { ordered_collection_ids: ['a', 'b'] });
     const cols2 = op('reorder_collections', { ordered_collection_ids: ['b', 'a'] });
     const fol1 = op('reorder_folders', { collection_id: 'C', ordered_folder_ids: ['x'] });
@@ -67,8 +158,18 @@ describe('compaction', () => {
   it('cancels a collection created, filled and deleted in one queue', () => {
     const result = run(
       op('create_collection', { collection_id: 'C', collection: wireCollection('C') }),
-      op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') }),
-      op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') }),
+      op('create_folder', {
+        folder_id: 'F',
+        collection_id: 'C',
+        parent_folder_id: null,
+        folder: wireFolder('F'),
+      }),
+      op('create_request', {
+        request_id: 'R',
+        collection_id: 'C',
+        folder_id: 'F',
+        request: wireRequest('r'),
+      }),
       op('update_collection', { collection_id: 'C', update_descriptor: wireCollection('C', 'renamed') }),
       op('delete_collection', { collection_id: 'C' }),
     );
@@ -76,33 +177,77 @@ describe('compaction', () => {
   });
 
   it('deleting a known collection drops what happened inside it and keeps the rest', () => {
-    const otherFolder = op('create_folder', { folder_id: 'G', collection_id: 'D', parent_folder_id: null, folder: wireFolder('G') });
+    const otherFolder = op('create_folder', {
+      folder_id: 'G',
+      collection_id: 'D',
+      parent_folder_id: null,
+      folder: wireFolder('G'),
+    });
     const update = op('update_request', { request_id: 'R', update_descriptor: wireRequest('r') });
     const updateFolder = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F') });
-    const moveWithin = op('move_request', { request_id: 'S', from: place('C'), to: place('C', 'F'), order: 0 });
+    const moveWithin = op('move_request', {
+      request_id: 'S',
+      from: place('C'),
+      to: place('C', 'F'),
+      order: 0,
+    });
     const reorder = op('reorder_folders', { collection_id: 'C', ordered_folder_ids: ['F'] });
     const deleteInside = op('delete_request', { request_id: 'T', collection_id: 'C', folder_id: null });
-    const renameCollection = op('update_collection', { collection_id: 'C', update_descriptor: wireCollection('C', 'n') });
+    const renameCollection = op('update_collection', {
+      collection_id: 'C',
+      update_descriptor: wireCollection('C', 'n'),
+    });
     const deletion = op('delete_collection', { collection_id: 'C' });
-    expect(run(otherFolder, update, updateFolder, moveWithin, reorder, deleteInside, renameCollection, deletion)).toEqual([
-      otherFolder,
-      update,
-      updateFolder,
-      deletion,
-    ]);
+    expect(
+      run(otherFolder, update, updateFolder, moveWithin, reorder, deleteInside, renameCollection, deletion),
+    ).toEqual([otherFolder, update, updateFolder, deletion]);
   });
 
   it('deleting a folder drops its requests operations and its own, except a move of a known folder', () => {
-    const createInside = op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') });
-    const moveIn = op('move_request', { request_id: 'S', from: place('C', 'F'), to: place('C', 'F'), order: 1 });
-    const reorder = op('reorder_requests', { collection_id: 'C', folder_id: 'F', ordered_request_ids: ['S'] });
-    const elsewhere = op('create_request', { request_id: 'U', collection_id: 'C', folder_id: null, request: wireRequest('u') });
+    const createInside = op('create_request', {
+      request_id: 'R',
+      collection_id: 'C',
+      folder_id: 'F',
+      request: wireRequest('r'),
+    });
+    const moveIn = op('move_request', {
+      request_id: 'S',
+      from: place('C', 'F'),
+      to: place('C', 'F'),
+      order: 1,
+    });
+    const reorder = op('reorder_requests', {
+      collection_id: 'C',
+      folder_id: 'F',
+      ordered_request_ids: ['S'],
+    });
+    const elsewhere = op('create_request', {
+      request_id: 'U',
+      collection_id: 'C',
+      folder_id: null,
+      request: wireRequest('u'),
+    });
     const rename = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'n') });
     const move = op('move_folder', { folder_id: 'F', to_collection_id: 'D' });
     const deletion = op('delete_folder', { folder_id: 'F', collection_id: 'D' });
-    expect(run(createInside, moveIn, reorder, elsewhere, rename, move, deletion)).toEqual([elsewhere, move, deletion]);
-    const created = op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') });
-    expect(run(created, op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'x') }), deletion)).toEqual([]);
+    expect(run(createInside, moveIn, reorder, elsewhere, rename, move, deletion)).toEqual([
+      elsewhere,
+      move,
+      deletion,
+    ]);
+    const created = op('create_folder', {
+      folder_id: 'F',
+      collection_id: 'C',
+      parent_folder_id: null,
+      folder: wireFolder('F'),
+    });
+    expect(
+      run(
+        created,
+        op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'x') }),
+        deletion,
+      ),
+    ).toEqual([]);
   });
 
   it('replaces an earlier move of the same folder entirely', () => {
@@ -113,17 +258,43 @@ describe('compaction', () => {
   });
 
   it.each([
-    ['its target was created after the first move', () => op('create_collection', { collection_id: 'N', collection: wireCollection('N') })],
-    ['a request was added to its target after the first move', () => op('create_request', { request_id: 'S', collection_id: 'N', folder_id: null, request: wireRequest('s') })],
+    [
+      'its target was created after the first move',
+      () => op('create_collection', { collection_id: 'N', collection: wireCollection('N') }),
+    ],
+    [
+      'a request was added to its target after the first move',
+      () =>
+        op('create_request', {
+          request_id: 'S',
+          collection_id: 'N',
+          folder_id: null,
+          request: wireRequest('s'),
+        }),
+    ],
   ])('does not merge a move when %s', (_, between) => {
     const first = op('move_request', { request_id: 'R', from: place('A'), to: place('A', 'F'), order: 0 });
     const added = between();
-    const second = op('move_request', { request_id: 'R', from: place('A', 'F'), to: place('N'), order: 9999 });
+    const second = op('move_request', {
+      request_id: 'R',
+      from: place('A', 'F'),
+      to: place('N'),
+      order: 9999,
+    });
     expect(run(first, added, second)).toEqual([first, added, second]);
     const folderMove = op('move_folder', { folder_id: 'F', to_collection_id: 'B' });
-    const folderCreated = op('create_folder', { folder_id: 'G', collection_id: 'N', parent_folder_id: null, folder: wireFolder('G') });
+    const folderCreated = op('create_folder', {
+      folder_id: 'G',
+      collection_id: 'N',
+      parent_folder_id: null,
+      folder: wireFolder('G'),
+    });
     const folderMoveAgain = op('move_folder', { folder_id: 'F', to_collection_id: 'N' });
-    expect(run(folderMove, folderCreated, folderMoveAgain)).toEqual([folderMove, folderCreated, folderMoveAgain]);
+    expect(run(folderMove, folderCreated, folderMoveAgain)).toEqual([
+      folderMove,
+      folderCreated,
+      folderMoveAgain,
+    ]);
   });
 
   it('handles environments: updates fold, deletes cancel, the last choice of active one wins', () => {
@@ -136,33 +307,67 @@ describe('compaction', () => {
     const none = op('set_active_environment', { environment_id: null });
     expect(run(choose, none)).toEqual([none]);
     const known = op('update_environment', { environment_id: 'E', update_descriptor: env('c') });
-    expect(kinds(run(known, op('delete_environment', { environment_id: 'E' })))).toEqual(['delete_environment']);
+    expect(kinds(run(known, op('delete_environment', { environment_id: 'E' })))).toEqual([
+      'delete_environment',
+    ]);
   });
 });
 
 describe('deleting a container that something was moved across', () => {
   it.each([
-    ['a request moved out of the collection', () => [op('move_request', { request_id: 'S', from: place('C'), to: place('D'), order: 0 })]],
-    ['a request moved into the collection', () => [op('move_request', { request_id: 'S', from: place('D'), to: place('C', 'F'), order: 0 })]],
-    ['a folder moved into the collection', () => [op('move_folder', { folder_id: 'G', to_collection_id: 'C' })]],
+    [
+      'a request moved out of the collection',
+      () => [op('move_request', { request_id: 'S', from: place('C'), to: place('D'), order: 0 })],
+    ],
+    [
+      'a request moved into the collection',
+      () => [op('move_request', { request_id: 'S', from: place('D'), to: place('C', 'F'), order: 0 })],
+    ],
+    [
+      'a folder moved into the collection',
+      () => [op('move_folder', { folder_id: 'G', to_collection_id: 'C' })],
+    ],
     [
       'a folder created in the collection and moved out',
       () => [
-        op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') }),
-        op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') }),
+        op('create_folder', {
+          folder_id: 'F',
+          collection_id: 'C',
+          parent_folder_id: null,
+          folder: wireFolder('F'),
+        }),
+        op('create_request', {
+          request_id: 'R',
+          collection_id: 'C',
+          folder_id: 'F',
+          request: wireRequest('r'),
+        }),
         op('move_folder', { folder_id: 'F', to_collection_id: 'D' }),
       ],
     ],
   ])('keeps every queued operation when %s, so the server ends where the local store does', (_, queued) => {
-    const before = [op('create_collection', { collection_id: 'C', collection: wireCollection('C') }), ...queued()];
+    const before = [
+      op('create_collection', { collection_id: 'C', collection: wireCollection('C') }),
+      ...queued(),
+    ];
     const deletion = op('delete_collection', { collection_id: 'C' });
     expect(compact(before, deletion)).toEqual([...before, deletion]);
   });
 
   it('keeps the operations of a folder a request was moved out of', () => {
     const before = [
-      op('create_folder', { folder_id: 'F', collection_id: 'C', parent_folder_id: null, folder: wireFolder('F') }),
-      op('create_request', { request_id: 'R', collection_id: 'C', folder_id: 'F', request: wireRequest('r') }),
+      op('create_folder', {
+        folder_id: 'F',
+        collection_id: 'C',
+        parent_folder_id: null,
+        folder: wireFolder('F'),
+      }),
+      op('create_request', {
+        request_id: 'R',
+        collection_id: 'C',
+        folder_id: 'F',
+        request: wireRequest('r'),
+      }),
       op('move_request', { request_id: 'R', from: place('C', 'F'), to: place('C'), order: 0 }),
     ];
     const deletion = op('delete_folder', { folder_id: 'F', collection_id: 'C' });

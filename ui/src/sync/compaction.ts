@@ -28,13 +28,21 @@ function subjectOf(op: ChangeOp): string | undefined {
   }
 }
 
-const ofSubject = (next: ChangeOp, ...kinds: ChangeKind[]) => (op: ChangeOp) => kinds.includes(op.type) && subjectOf(op) === subjectOf(next);
+const ofSubject =
+  (next: ChangeOp, ...kinds: ChangeKind[]) =>
+  (op: ChangeOp) =>
+    kinds.includes(op.type) && subjectOf(op) === subjectOf(next);
 
 /**
  * An update folded into a create of the same record (which keeps its place, id and time), or
  * put in place of an earlier update of it, or else appended.
  */
-function mergeUpdate(list: ChangeOp[], update: ChangeOp, createKind: ChangeKind, fold: (create: ChangeOp) => ChangeOp): ChangeOp[] {
+function mergeUpdate(
+  list: ChangeOp[],
+  update: ChangeOp,
+  createKind: ChangeKind,
+  fold: (create: ChangeOp) => ChangeOp,
+): ChangeOp[] {
   const create = list.findIndex(ofSubject(update, createKind));
   if (create >= 0) return list.map((op, i) => (i === create ? fold(op) : op));
   const earlier = list.findIndex(ofSubject(update, update.type));
@@ -47,7 +55,13 @@ function mergeUpdate(list: ChangeOp[], update: ChangeOp, createKind: ChangeKind,
  * Moves of a record the server has stay: the deletion names the record's place here, and
  * without them the server would still hold it elsewhere.
  */
-function dropRecord(list: ChangeOp[], deletion: ChangeOp, createKind: ChangeKind, ownKinds: ChangeKind[], moveKinds: ChangeKind[] = []): ChangeOp[] {
+function dropRecord(
+  list: ChangeOp[],
+  deletion: ChangeOp,
+  createKind: ChangeKind,
+  ownKinds: ChangeKind[],
+  moveKinds: ChangeKind[] = [],
+): ChangeOp[] {
   const created = list.some(ofSubject(deletion, createKind));
   const dropped = created ? [createKind, ...ownKinds, ...moveKinds] : ownKinds;
   const rest = list.filter((op) => !ofSubject(deletion, ...dropped)(op));
@@ -61,11 +75,13 @@ function addsTo(op: ChangeOp, move: ChangeOp): boolean {
     if (op.type === 'create_collection') return op.collection_id === collection_id;
     if (op.type === 'create_folder') return op.folder_id === folder_id;
     if (op.type === 'create_request') return op.collection_id === collection_id && op.folder_id === folder_id;
-    if (op.type === 'move_request') return op.to.collection_id === collection_id && op.to.folder_id === folder_id;
+    if (op.type === 'move_request')
+      return op.to.collection_id === collection_id && op.to.folder_id === folder_id;
   }
   if (move.type === 'move_folder') {
     if (op.type === 'create_collection') return op.collection_id === move.to_collection_id;
-    if (op.type === 'create_folder' || op.type === 'move_folder') return (op.type === 'create_folder' ? op.collection_id : op.to_collection_id) === move.to_collection_id;
+    if (op.type === 'create_folder' || op.type === 'move_folder')
+      return (op.type === 'create_folder' ? op.collection_id : op.to_collection_id) === move.to_collection_id;
   }
   return false;
 }
@@ -116,12 +132,18 @@ function foldersOf(list: readonly ChangeOp[], collectionId: string): Set<string>
   const folders = new Set<string>();
   for (const op of list) {
     if (op.type === 'create_folder' && op.collection_id === collectionId) folders.add(op.folder_id);
-    if (op.type === 'reorder_folders' && op.collection_id === collectionId) op.ordered_folder_ids.forEach((id) => folders.add(id));
-    if ((op.type === 'create_request' || op.type === 'delete_request' || op.type === 'reorder_requests') && op.collection_id === collectionId && op.folder_id) {
+    if (op.type === 'reorder_folders' && op.collection_id === collectionId)
+      op.ordered_folder_ids.forEach((id) => folders.add(id));
+    if (
+      (op.type === 'create_request' || op.type === 'delete_request' || op.type === 'reorder_requests') &&
+      op.collection_id === collectionId &&
+      op.folder_id
+    ) {
       folders.add(op.folder_id);
     }
     if (op.type === 'move_request') {
-      for (const place of [op.from, op.to]) if (place.collection_id === collectionId && place.folder_id) folders.add(place.folder_id);
+      for (const place of [op.from, op.to])
+        if (place.collection_id === collectionId && place.folder_id) folders.add(place.folder_id);
     }
   }
   return folders;
@@ -133,10 +155,14 @@ function foldersOf(list: readonly ChangeOp[], collectionId: string): Set<string>
  * the server, and one that came in would survive there although it was deleted here.
  */
 function crossesBorder(list: readonly ChangeOp[], key: 'collection_id' | 'folder_id', id: string): boolean {
-  const movesAcross = list.some((op) => op.type === 'move_request' && touches(op.from, key, id) !== touches(op.to, key, id));
+  const movesAcross = list.some(
+    (op) => op.type === 'move_request' && touches(op.from, key, id) !== touches(op.to, key, id),
+  );
   if (movesAcross || key === 'folder_id') return movesAcross;
   const folders = foldersOf(list, id);
-  return list.some((op) => op.type === 'move_folder' && (op.to_collection_id === id || folders.has(op.folder_id)));
+  return list.some(
+    (op) => op.type === 'move_folder' && (op.to_collection_id === id || folders.has(op.folder_id)),
+  );
 }
 
 /** The queue after adding one operation, merged with or cancelled against those already queued. */
@@ -144,18 +170,31 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
   const ops = [...list];
   switch (next.type) {
     case 'update_request':
-      return mergeUpdate(ops, next, 'create_request', (create) => ({ ...(create as Op<'create_request'>), request: next.update_descriptor }));
+      return mergeUpdate(ops, next, 'create_request', (create) => ({
+        ...(create as Op<'create_request'>),
+        request: next.update_descriptor,
+      }));
     case 'delete_request':
       return dropRecord(ops, next, 'create_request', ['update_request'], ['move_request']);
     case 'move_request':
       return mergeMove(ops, next, (first) => ({ ...next, from: (first as Op<'move_request'>).from }));
     case 'reorder_requests':
       return [
-        ...ops.filter((op) => !(op.type === 'reorder_requests' && op.collection_id === next.collection_id && op.folder_id === next.folder_id)),
+        ...ops.filter(
+          (op) =>
+            !(
+              op.type === 'reorder_requests' &&
+              op.collection_id === next.collection_id &&
+              op.folder_id === next.folder_id
+            ),
+        ),
         next,
       ];
     case 'update_collection':
-      return mergeUpdate(ops, next, 'create_collection', (create) => ({ ...(create as Op<'create_collection'>), collection: next.update_descriptor }));
+      return mergeUpdate(ops, next, 'create_collection', (create) => ({
+        ...(create as Op<'create_collection'>),
+        collection: next.update_descriptor,
+      }));
     case 'delete_collection':
       if (crossesBorder(ops, 'collection_id', next.collection_id)) return [...ops, next];
       return dropRecord(
@@ -167,7 +206,10 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
     case 'reorder_collections':
       return [...ops.filter((op) => op.type !== 'reorder_collections'), next];
     case 'update_folder':
-      return mergeUpdate(ops, next, 'create_folder', (create) => ({ ...(create as Op<'create_folder'>), folder: next.update_descriptor }));
+      return mergeUpdate(ops, next, 'create_folder', (create) => ({
+        ...(create as Op<'create_folder'>),
+        folder: next.update_descriptor,
+      }));
     case 'delete_folder':
       if (crossesBorder(ops, 'folder_id', next.folder_id)) return [...ops, next];
       return dropRecord(
@@ -180,7 +222,10 @@ export function compact(list: readonly ChangeOp[], next: ChangeOp): ChangeOp[] {
     case 'move_folder':
       return mergeMove(ops, next, () => next);
     case 'reorder_folders':
-      return [...ops.filter((op) => !(op.type === 'reorder_folders' && op.collection_id === next.collection_id)), next];
+      return [
+        ...ops.filter((op) => !(op.type === 'reorder_folders' && op.collection_id === next.collection_id)),
+        next,
+      ];
     case 'update_environment':
       return mergeUpdate(ops, next, 'create_environment', (create) => ({
         ...(create as Op<'create_environment'>),

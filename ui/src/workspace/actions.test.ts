@@ -18,7 +18,8 @@ beforeEach(() => {
 });
 afterEach(() => removeListener());
 
-const refreshedKeys = (spy: { mock: { calls: unknown[][] } }) => spy.mock.calls.map(([filters]) => (filters as { queryKey: unknown }).queryKey);
+const refreshedKeys = (spy: { mock: { calls: unknown[][] } }) =>
+  spy.mock.calls.map(([filters]) => (filters as { queryKey: unknown }).queryKey);
 
 describe('write actions', () => {
   it('save a request as create, then update, refreshing its list and the search list', async () => {
@@ -28,8 +29,22 @@ describe('write actions', () => {
     expect(await actions.saveRequest(request)).toBe(false);
     expect(await actions.saveRequest({ ...request, url: 'http://x' })).toBe(true);
     expect(changes).toEqual([
-      { kind: 'create_request', payload: { request_id: request.id, collection_id: 'c', folder_id: null, request: toWireRequest(request) } },
-      { kind: 'update_request', payload: { request_id: request.id, update_descriptor: toWireRequest({ ...request, url: 'http://x' }) } },
+      {
+        kind: 'create_request',
+        payload: {
+          request_id: request.id,
+          collection_id: 'c',
+          folder_id: null,
+          request: toWireRequest(request),
+        },
+      },
+      {
+        kind: 'update_request',
+        payload: {
+          request_id: request.id,
+          update_descriptor: toWireRequest({ ...request, url: 'http://x' }),
+        },
+      },
     ]);
     expect(refreshedKeys(spy).slice(0, 2)).toEqual([['requests', 'c'], ['all_requests_search']]);
   });
@@ -42,7 +57,12 @@ describe('write actions', () => {
     const spy = vi.spyOn(client, 'invalidateQueries');
     await actions.deleteRequest('r', collectionId, folderId);
     expect(refreshedKeys(spy)).toEqual([key, ['all_requests_search']]);
-    expect(changes).toEqual([{ kind: 'delete_request', payload: { request_id: 'r', collection_id: collectionId, folder_id: folderId } }]);
+    expect(changes).toEqual([
+      {
+        kind: 'delete_request',
+        payload: { request_id: 'r', collection_id: collectionId, folder_id: folderId },
+      },
+    ]);
   });
 
   it('report every kind with its payload and refresh their entries', async () => {
@@ -69,7 +89,12 @@ describe('write actions', () => {
     ]);
     expect(changes[1]).toEqual({
       kind: 'create_folder',
-      payload: { folder_id: folder.id, collection_id: collection.id, parent_folder_id: null, folder: { id: folder.id, name: 'F', auth: null, folders: [], requests: [] } },
+      payload: {
+        folder_id: folder.id,
+        collection_id: collection.id,
+        parent_folder_id: null,
+        folder: { id: folder.id, name: 'F', auth: null, folders: [], requests: [] },
+      },
     });
     expect(refreshedKeys(spy)).toEqual([
       ['collections'],

@@ -32,7 +32,9 @@ export interface WorkspaceActions {
 }
 
 function requestListKeys(collectionId: string | null, folderId: string | null): QueryKey[] {
-  const list = folderId ? workspaceKeys.folderRequests(folderId) : workspaceKeys.requests(collectionId ?? null);
+  const list = folderId
+    ? workspaceKeys.folderRequests(folderId)
+    : workspaceKeys.requests(collectionId ?? null);
   return [list, workspaceKeys.allRequestsSearch];
 }
 
@@ -53,17 +55,27 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
     },
     async deleteCollection(id) {
       await tree.deleteCollection(id);
-      await settle([workspaceKeys.collections, workspaceKeys.allRequestsSearch, workspaceKeys.allFoldersSearch], collectionDeleted(id));
+      await settle(
+        [workspaceKeys.collections, workspaceKeys.allRequestsSearch, workspaceKeys.allFoldersSearch],
+        collectionDeleted(id),
+      );
     },
     async saveFolder(folder) {
       const existed = await tree.saveFolder(folder);
-      await settle([workspaceKeys.folders(folder.collectionId), workspaceKeys.allFoldersSearch], folderSaved(folder, existed));
+      await settle(
+        [workspaceKeys.folders(folder.collectionId), workspaceKeys.allFoldersSearch],
+        folderSaved(folder, existed),
+      );
       return existed;
     },
     async deleteFolder(id, collectionId) {
       await tree.deleteFolder(id);
       await settle(
-        [workspaceKeys.folders(collectionId), workspaceKeys.allFoldersSearch, workspaceKeys.allRequestsSearch],
+        [
+          workspaceKeys.folders(collectionId),
+          workspaceKeys.allFoldersSearch,
+          workspaceKeys.allRequestsSearch,
+        ],
         folderDeleted(id, collectionId),
       );
     },

@@ -7,7 +7,12 @@ export function newCollection(name: string, order = 0): Collection {
   return { id: newId(), name, order, variables: [], createdAt: time, updatedAt: time };
 }
 
-export function newFolder(name: string, collectionId: string, order = 0, parentFolderId: string | null = null): Folder {
+export function newFolder(
+  name: string,
+  collectionId: string,
+  order = 0,
+  parentFolderId: string | null = null,
+): Folder {
   const time = now();
   return { id: newId(), name, collectionId, parentFolderId, order, createdAt: time, updatedAt: time };
 }
@@ -19,7 +24,12 @@ export interface NewRequestOptions {
   order?: number;
 }
 
-export function newRequest({ collectionId = null, folderId = null, name = 'New Request', order = 0 }: NewRequestOptions = {}): ApiRequest {
+export function newRequest({
+  collectionId = null,
+  folderId = null,
+  name = 'New Request',
+  order = 0,
+}: NewRequestOptions = {}): ApiRequest {
   const time = now();
   return {
     id: newId(),
@@ -49,7 +59,13 @@ export function newEnvironment(name: string): Environment {
 /** Same place, order and content as the source, under a new id and name. */
 export function duplicateRequest(source: ApiRequest): ApiRequest {
   const time = now();
-  return { ...copyRecord(source), id: newId(), name: `${source.name} (copy)`, createdAt: time, updatedAt: time };
+  return {
+    ...copyRecord(source),
+    id: newId(),
+    name: `${source.name} (copy)`,
+    createdAt: time,
+    updatedAt: time,
+  };
 }
 
 /** The row the user adds to a table; form bodies also mark it as text. */

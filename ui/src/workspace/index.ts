@@ -26,7 +26,16 @@ export { emptyUserProfile, withUserSetDefaults, defaultUserSet } from './userSet
 export * from './store';
 // Cached reads, write actions and the workspace change listeners.
 export { workspaceKeys, UNCOLLECTED } from './queryKeys';
-export { useCollections, useFolders, useRequests, useFolderRequests, useEnvironments, useResponseLogs, useAllRequests, useAllFolders } from './queries';
+export {
+  useCollections,
+  useFolders,
+  useRequests,
+  useFolderRequests,
+  useEnvironments,
+  useResponseLogs,
+  useAllRequests,
+  useAllFolders,
+} from './queries';
 export { workspaceActions, useWorkspaceActions } from './actions';
 export type { WorkspaceActions } from './actions';
 export { addWorkspaceChangeListener, reportWorkspaceChange } from './changeListeners';

@@ -10,7 +10,9 @@ import { saveRequest } from './store/tree';
 import { freshLocalStore } from './testing';
 
 let client: QueryClient;
-const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+const wrapper = ({ children }: { children: ReactNode }) => (
+  <QueryClientProvider client={client}>{children}</QueryClientProvider>
+);
 
 beforeEach(() => {
   freshLocalStore();
@@ -28,7 +30,9 @@ it('local lists stay until a write action refreshes them', async () => {
 it('the uncollected requests are their own entry and folders wait for an id', async () => {
   const loose = newRequest();
   await saveRequest(loose);
-  const { result } = renderHook(() => ({ uncollected: useRequests(null), folders: useFolders(null) }), { wrapper });
+  const { result } = renderHook(() => ({ uncollected: useRequests(null), folders: useFolders(null) }), {
+    wrapper,
+  });
   await waitFor(() => expect(result.current.uncollected.data?.map((r) => r.id)).toEqual([loose.id]));
   expect(client.getQueryData(['requests', '__uncollected__'])).toHaveLength(1);
   expect(result.current.folders.fetchStatus).toBe('idle');

@@ -2,7 +2,14 @@ import { useQuery } from '@tanstack/react-query';
 import { workspaceKeys, UNCOLLECTED } from './queryKeys';
 import { getResponseLogs } from './store/history';
 import { getEnvironments } from './store/environments';
-import { getAllFolders, getAllRequests, getCollections, getFoldersByCollection, getRequestsByCollection, getRequestsByFolder } from './store/tree';
+import {
+  getAllFolders,
+  getAllRequests,
+  getCollections,
+  getFoldersByCollection,
+  getRequestsByCollection,
+  getRequestsByFolder,
+} from './store/tree';
 
 // Local entries change only when a write action refreshes them, never by age.
 const LOCAL = { staleTime: Infinity, retry: 1 } as const;
@@ -23,7 +30,11 @@ export function useFolders(collectionId: string | null | undefined) {
 /** Requests directly in a collection; null is the list of requests in no collection. */
 export function useRequests(collectionId: string | null) {
   const key = workspaceKeys.requests(collectionId);
-  return useQuery({ ...LOCAL, queryKey: key, queryFn: () => getRequestsByCollection(key[1] === UNCOLLECTED ? null : key[1]) });
+  return useQuery({
+    ...LOCAL,
+    queryKey: key,
+    queryFn: () => getRequestsByCollection(key[1] === UNCOLLECTED ? null : key[1]),
+  });
 }
 
 export function useFolderRequests(folderId: string | null | undefined) {

@@ -18,7 +18,10 @@ export function withUserSetDefaults(document: Incoming<UserSet> | null | undefin
     globals: doc.globals ?? [],
   };
   if (doc.open_tabs) {
-    filled.open_tabs = { open_tab_ids: doc.open_tabs.open_tab_ids ?? [], active_tab_id: doc.open_tabs.active_tab_id ?? null };
+    filled.open_tabs = {
+      open_tab_ids: doc.open_tabs.open_tab_ids ?? [],
+      active_tab_id: doc.open_tabs.active_tab_id ?? null,
+    };
   }
   return filled;
 }

@@ -1,7 +1,23 @@
 import { formFields } from './body';
 import { now } from './identity';
-import type { ApiRequest, BodyType, Collection, Environment, Folder, KeyValueRow, RequestBody } from './records';
-import type { Incoming, WireBody, WireCollection, WireEnvironment, WireFolder, WireRequest, WireRow } from './wireRecords';
+import type {
+  ApiRequest,
+  BodyType,
+  Collection,
+  Environment,
+  Folder,
+  KeyValueRow,
+  RequestBody,
+} from './records';
+import type {
+  Incoming,
+  WireBody,
+  WireCollection,
+  WireEnvironment,
+  WireFolder,
+  WireRequest,
+  WireRow,
+} from './wireRecords';
 
 const CARRIED_BODY_TYPES: readonly string[] = ['json', 'text', 'binary', 'none'];
 
@@ -13,7 +29,9 @@ export function toWireRow({ key, value, enabled }: KeyValueRow): WireRow {
 
 export function toWireBody(body: RequestBody): WireBody {
   if (body.type === 'form-data') return { type: 'form_data', form_data: formFields(body).map(toWireRow) };
-  const type = CARRIED_BODY_TYPES.includes(body.type) ? (body.type as Exclude<BodyType, 'form-data'>) : 'none';
+  const type = CARRIED_BODY_TYPES.includes(body.type)
+    ? (body.type as Exclude<BodyType, 'form-data'>)
+    : 'none';
   return body.content ? { type, content: body.content } : { type };
 }
 
@@ -34,8 +52,19 @@ export function toWireRequest(request: ApiRequest): WireRequest {
 }
 
 /** Inside change operations the lists stay empty; the workspace snapshot fills them. */
-export function toWireCollection(collection: Collection, folders: WireFolder[] = [], requests: WireRequest[] = []): WireCollection {
-  return { id: collection.id, name: collection.name, auth: null, variables: collection.variables.map(toWireRow), folders, requests };
+export function toWireCollection(
+  collection: Collection,
+  folders: WireFolder[] = [],
+  requests: WireRequest[] = [],
+): WireCollection {
+  return {
+    id: collection.id,
+    name: collection.name,
+    auth: null,
+    variables: collection.variables.map(toWireRow),
+    folders,
+    requests,
+  };
 }
 
 export function toWireFolder(folder: Folder, requests: WireRequest[] = []): WireFolder {
@@ -65,12 +94,18 @@ interface IncomingBody {
 
 export function fromWireBody(body: IncomingBody | undefined): RequestBody {
   if (!body) return { type: 'none', content: '' };
-  if (body.type === 'form_data') return { type: 'form-data', content: '', formData: fromWireRows(body.form_data) };
+  if (body.type === 'form_data')
+    return { type: 'form-data', content: '', formData: fromWireRows(body.form_data) };
   const type = CARRIED_BODY_TYPES.includes(body.type ?? '') ? (body.type as BodyType) : 'none';
   return { type, content: body.content ?? '' };
 }
 
-export function fromWireRequest(wire: Incoming<WireRequest>, collectionId: string | null, folderId: string | null, order: number): ApiRequest {
+export function fromWireRequest(
+  wire: Incoming<WireRequest>,
+  collectionId: string | null,
+  folderId: string | null,
+  order: number,
+): ApiRequest {
   const time = now();
   return {
     id: wire.id ?? '',
@@ -94,15 +129,42 @@ export function fromWireRequest(wire: Incoming<WireRequest>, collectionId: strin
 
 export function fromWireCollection(wire: Incoming<WireCollection>, order: number): Collection {
   const time = now();
-  return { id: wire.id ?? '', name: wire.name ?? '', order, variables: fromWireRows(wire.variables), createdAt: time, updatedAt: time };
+  return {
+    id: wire.id ?? '',
+    name: wire.name ?? '',
+    order,
+    variables: fromWireRows(wire.variables),
+    createdAt: time,
+    updatedAt: time,
+  };
 }
 
-export function fromWireFolder(wire: Incoming<WireFolder>, collectionId: string, order: number, parentFolderId: string | null): Folder {
+export function fromWireFolder(
+  wire: Incoming<WireFolder>,
+  collectionId: string,
+  order: number,
+  parentFolderId: string | null,
+): Folder {
   const time = now();
-  return { id: wire.id ?? '', name: wire.name ?? '', collectionId, parentFolderId, order, createdAt: time, updatedAt: time };
+  return {
+    id: wire.id ?? '',
+    name: wire.name ?? '',
+    collectionId,
+    parentFolderId,
+    order,
+    createdAt: time,
+    updatedAt: time,
+  };
 }
 
 export function fromWireEnvironment(wire: Incoming<WireEnvironment>): Environment {
   const time = now();
-  return { id: wire.id ?? '', name: wire.name ?? '', isActive: false, variables: fromWireRows(wire.variables), createdAt: time, updatedAt: time };
+  return {
+    id: wire.id ?? '',
+    name: wire.name ?? '',
+    isActive: false,
+    variables: fromWireRows(wire.variables),
+    createdAt: time,
+    updatedAt: time,
+  };
 }

@@ -43,22 +43,42 @@ describe('the change-sequence contract shared with the server', () => {
   });
 
   it('holds exactly the generated fixtures', () => {
-    expect(readdirSync(FOLDER).filter((name) => name.endsWith('.json')).sort()).toEqual(SEEDS.map((seed) => fileOf(seed).slice(FOLDER.length)));
+    expect(
+      readdirSync(FOLDER)
+        .filter((name) => name.endsWith('.json'))
+        .sort(),
+    ).toEqual(SEEDS.map((seed) => fileOf(seed).slice(FOLDER.length)));
   });
 
-  const committed = (): ContractFixture[] => SEEDS.map((seed) => JSON.parse(readFileSync(fileOf(seed), 'utf8')) as ContractFixture);
+  const committed = (): ContractFixture[] =>
+    SEEDS.map((seed) => JSON.parse(readFileSync(fileOf(seed), 'utf8')) as ContractFixture);
 
   it('commits every queue onto its start document and obtains the expected document', () => {
-    for (const fixture of committed()) expect(replay(fixture.start, fixture.changes), fixture.name).toEqual(fixture.expected);
+    for (const fixture of committed())
+      expect(replay(fixture.start, fixture.changes), fixture.name).toEqual(fixture.expected);
   });
 
   it('covers every kind of change operation', () => {
     const kinds = new Set(committed().flatMap((fixture) => fixture.changes.map((op) => op.type)));
     const all: ChangeKind[] = [
-      'create_request', 'update_request', 'delete_request', 'move_request', 'reorder_requests',
-      'create_collection', 'update_collection', 'delete_collection', 'reorder_collections',
-      'create_folder', 'update_folder', 'delete_folder', 'move_folder', 'reorder_folders',
-      'create_environment', 'update_environment', 'delete_environment', 'set_active_environment',
+      'create_request',
+      'update_request',
+      'delete_request',
+      'move_request',
+      'reorder_requests',
+      'create_collection',
+      'update_collection',
+      'delete_collection',
+      'reorder_collections',
+      'create_folder',
+      'update_folder',
+      'delete_folder',
+      'move_folder',
+      'reorder_folders',
+      'create_environment',
+      'update_environment',
+      'delete_environment',
+      'set_active_environment',
     ];
     expect([...kinds].sort()).toEqual([...all].sort());
   });

@@ -8,7 +8,14 @@ import { newId } from '../../workspace/identity';
 import { sortSiblings } from '../../workspace/ordering';
 import type { ApiRequest, Collection, Folder } from '../../workspace/records';
 import { getEnvironments } from '../../workspace/store/environments';
-import { getAllFolders, getAllRequests, getCollections, saveCollection, saveFolder, saveRequest } from '../../workspace/store/tree';
+import {
+  getAllFolders,
+  getAllRequests,
+  getCollections,
+  saveCollection,
+  saveFolder,
+  saveRequest,
+} from '../../workspace/store/tree';
 import { buildWorkspaceSnapshot, seedFromWorkspace } from '../../workspace/store/workspaceDocument';
 import { freshLocalStore } from '../../workspace/testing';
 import { withUserSetDefaults } from '../../workspace/userSet';
@@ -64,7 +71,11 @@ function startDocument(seed: number, random: Random): UserSet {
     folders: Array.from({ length: random.int(3) }, folder),
     requests: Array.from({ length: random.int(2) }, () => wireRequest(random)),
   });
-  const environments = Array.from({ length: random.int(3) }, (_, i) => ({ id: newId(), name: `Env ${i}`, variables: [{ key: 'base', value: `https://env${i}.example.com`, enabled: true }] }));
+  const environments = Array.from({ length: random.int(3) }, (_, i) => ({
+    id: newId(),
+    name: `Env ${i}`,
+    variables: [{ key: 'base', value: `https://env${i}.example.com`, enabled: true }],
+  }));
   return {
     ...withUserSetDefaults({ id: `workspace-${seed}`, name: `Contract ${seed}` }),
     collections: Array.from({ length: 1 + random.int(2) }, collection),
@@ -73,7 +84,8 @@ function startDocument(seed: number, random: Random): UserSet {
   };
 }
 
-const nextOrder = (siblings: readonly { order?: number }[]): number => Math.max(-1, ...siblings.map((s) => s.order ?? 0)) + 1;
+const nextOrder = (siblings: readonly { order?: number }[]): number =>
+  Math.max(-1, ...siblings.map((s) => s.order ?? 0)) + 1;
 
 interface Local {
   collections: Collection[];
@@ -81,10 +93,18 @@ interface Local {
   requests: ApiRequest[];
 }
 
-const placeOf = (request: ApiRequest): RequestPlace => ({ collection_id: request.collectionId, folder_id: request.folderId });
-const samePlace = (a: RequestPlace, b: RequestPlace) => a.collection_id === b.collection_id && a.folder_id === b.folder_id;
+const placeOf = (request: ApiRequest): RequestPlace => ({
+  collection_id: request.collectionId,
+  folder_id: request.folderId,
+});
+const samePlace = (a: RequestPlace, b: RequestPlace) =>
+  a.collection_id === b.collection_id && a.folder_id === b.folder_id;
 const groupAt = (local: Local, place: RequestPlace) =>
-  sortSiblings(local.requests.filter((r) => r.collectionId === place.collection_id && (r.folderId ?? null) === place.folder_id));
+  sortSiblings(
+    local.requests.filter(
+      (r) => r.collectionId === place.collection_id && (r.folderId ?? null) === place.folder_id,
+    ),
+  );
 const placesOf = (local: Local): RequestPlace[] => [
   ...local.collections.map((c) => ({ collection_id: c.id, folder_id: null })),
   ...local.folders.map((f) => ({ collection_id: f.collectionId, folder_id: f.id })),
@@ -96,7 +116,11 @@ type Step = (local: Local) => Promise<boolean>;
  * Runs one generated sequence on a fresh local store. The caller makes ids and time
  * reproducible; `tick` moves the clock on between edits.
  */
-export async function generateFixture(seed: number, random: Random, tick: () => void): Promise<ContractFixture> {
+export async function generateFixture(
+  seed: number,
+  random: Random,
+  tick: () => void,
+): Promise<ContractFixture> {
   freshLocalStore();
   setSaveMode('change_queue');
   const queue = createChangeQueue();
@@ -117,7 +141,14 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
       },
       async update_collection({ collections }) {
         const collection = random.pick(collections);
-        await actions.saveCollection({ ...collection, name: `${collection.name}*`, variables: [...collection.variables, { key: 'k', value: random.pick(WORDS), enabled: random.chance(0.5) }] });
+        await actions.saveCollection({
+          ...collection,
+          name: `${collection.name}*`,
+          variables: [
+            ...collection.variables,
+            { key: 'k', value: random.pick(WORDS), enabled: random.chance(0.5) },
+          ],
+        });
         return true;
       },
       async delete_collection({ collections }) {
@@ -129,12 +160,21 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         if (collections.length < 2) return false;
         const ordered = random.shuffle(sortSiblings(collections));
         for (const [order, collection] of ordered.entries()) await saveCollection({ ...collection, order });
-        record({ kind: 'reorder_collections', payload: { ordered_collection_ids: ordered.map((c) => c.id) } });
+        record({
+          kind: 'reorder_collections',
+          payload: { ordered_collection_ids: ordered.map((c) => c.id) },
+        });
         return true;
       },
       async create_folder({ collections, folders }) {
         const collection = random.pick(collections);
-        await actions.saveFolder(newFolder(`Folder ${random.pick(WORDS)}`, collection.id, nextOrder(folders.filter((f) => f.collectionId === collection.id))));
+        await actions.saveFolder(
+          newFolder(
+            `Folder ${random.pick(WORDS)}`,
+            collection.id,
+            nextOrder(folders.filter((f) => f.collectionId === collection.id)),
+          ),
+        );
         return true;
       },
       async update_folder({ folders }) {
@@ -156,8 +196,13 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         if (targets.length === 0) return false;
         const target = random.pick(targets);
         record({ kind: 'move_folder', payload: { folder_id: folder.id, to_collection_id: target.id } });
-        await saveFolder({ ...folder, collectionId: target.id, order: nextOrder(local.folders.filter((f) => f.collectionId === target.id)) });
-        for (const request of local.requests.filter((r) => r.folderId === folder.id)) await saveRequest({ ...request, collectionId: target.id });
+        await saveFolder({
+          ...folder,
+          collectionId: target.id,
+          order: nextOrder(local.folders.filter((f) => f.collectionId === target.id)),
+        });
+        for (const request of local.requests.filter((r) => r.folderId === folder.id))
+          await saveRequest({ ...request, collectionId: target.id });
         return true;
       },
       async reorder_folders({ collections, folders }) {
@@ -166,13 +211,26 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         if (group.length < 2) return false;
         const ordered = random.shuffle(group);
         for (const [order, folder] of ordered.entries()) await saveFolder({ ...folder, order });
-        record({ kind: 'reorder_folders', payload: { collection_id: collection.id, ordered_folder_ids: ordered.map((f) => f.id) } });
+        record({
+          kind: 'reorder_folders',
+          payload: { collection_id: collection.id, ordered_folder_ids: ordered.map((f) => f.id) },
+        });
         return true;
       },
       async create_request(local) {
         const place = random.pick(placesOf(local));
-        const request = { ...newRequest({ collectionId: place.collection_id, folderId: place.folder_id, order: nextOrder(groupAt(local, place)) }) };
-        await actions.saveRequest({ ...request, name: `New ${random.pick(WORDS)}`, url: `{{base}}/${random.pick(WORDS)}` });
+        const request = {
+          ...newRequest({
+            collectionId: place.collection_id,
+            folderId: place.folder_id,
+            order: nextOrder(groupAt(local, place)),
+          }),
+        };
+        await actions.saveRequest({
+          ...request,
+          name: `New ${random.pick(WORDS)}`,
+          url: `{{base}}/${random.pick(WORDS)}`,
+        });
         return true;
       },
       async update_request({ requests }) {
@@ -182,8 +240,19 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
           { url: `${request.url}/${random.pick(WORDS)}` },
           { method: random.pick(METHODS) },
           { body: { type: 'json', content: `{"edited":${random.int(100)}}` } },
-          { body: { type: 'form-data', content: '', formData: [{ key: 'file', value: 'a.png', enabled: true, type: 'file' }] } },
-          { headers: [...request.headers, { key: 'X-Edit', value: random.pick(WORDS), enabled: random.chance(0.7) }] },
+          {
+            body: {
+              type: 'form-data',
+              content: '',
+              formData: [{ key: 'file', value: 'a.png', enabled: true, type: 'file' }],
+            },
+          },
+          {
+            headers: [
+              ...request.headers,
+              { key: 'X-Edit', value: random.pick(WORDS), enabled: random.chance(0.7) },
+            ],
+          },
           { params: [{ key: 'q', value: random.pick(WORDS), enabled: true }] },
           { postScript: 'pm.environment.set("seen", "1");', timeout: 1 + random.int(30) },
         ];
@@ -201,11 +270,22 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         if (local.requests.length === 0) return false;
         const request = random.pick(local.requests);
         // Two requests dropped onto one container would tie on 9999 and sort by id here.
-        const targets = placesOf(local).filter((place) => !samePlace(place, placeOf(request)) && groupAt(local, place).every((r) => r.order < 9999));
+        const targets = placesOf(local).filter(
+          (place) =>
+            !samePlace(place, placeOf(request)) && groupAt(local, place).every((r) => r.order < 9999),
+        );
         if (targets.length === 0) return false;
         const to = random.pick(targets);
-        record({ kind: 'move_request', payload: { request_id: request.id, from: placeOf(request), to, order: 9999 } });
-        await actions.saveRequest({ ...request, collectionId: to.collection_id, folderId: to.folder_id, order: 9999 });
+        record({
+          kind: 'move_request',
+          payload: { request_id: request.id, from: placeOf(request), to, order: 9999 },
+        });
+        await actions.saveRequest({
+          ...request,
+          collectionId: to.collection_id,
+          folderId: to.folder_id,
+          order: 9999,
+        });
         return true;
       },
       // Dropped between the requests of another container: that container is renumbered.
@@ -217,10 +297,20 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         const to = random.pick(targets);
         const group = groupAt(local, to);
         const index = random.int(group.length + 1);
-        const ordered = [...group.slice(0, index), { ...request, collectionId: to.collection_id, folderId: to.folder_id }, ...group.slice(index)];
+        const ordered = [
+          ...group.slice(0, index),
+          { ...request, collectionId: to.collection_id, folderId: to.folder_id },
+          ...group.slice(index),
+        ];
         for (const [order, member] of ordered.entries()) await saveRequest({ ...member, order });
-        record({ kind: 'move_request', payload: { request_id: request.id, from: placeOf(request), to, order: index } });
-        record({ kind: 'reorder_requests', payload: { ...to, ordered_request_ids: ordered.map((r) => r.id) } });
+        record({
+          kind: 'move_request',
+          payload: { request_id: request.id, from: placeOf(request), to, order: index },
+        });
+        record({
+          kind: 'reorder_requests',
+          payload: { ...to, ordered_request_ids: ordered.map((r) => r.id) },
+        });
         return true;
       },
       async reorder_requests(local) {
@@ -229,7 +319,10 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         if (group.length < 2) return false;
         const ordered = random.shuffle(group);
         for (const [order, member] of ordered.entries()) await saveRequest({ ...member, order });
-        record({ kind: 'reorder_requests', payload: { ...place, ordered_request_ids: ordered.map((r) => r.id) } });
+        record({
+          kind: 'reorder_requests',
+          payload: { ...place, ordered_request_ids: ordered.map((r) => r.id) },
+        });
         return true;
       },
       async create_environment() {
@@ -240,7 +333,10 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
         const environments = await getEnvironments();
         if (environments.length === 0) return false;
         const environment = random.pick(environments);
-        await actions.saveEnvironment({ ...environment, variables: [...environment.variables, { key: random.pick(WORDS), value: 'v', enabled: true }] });
+        await actions.saveEnvironment({
+          ...environment,
+          variables: [...environment.variables, { key: random.pick(WORDS), value: 'v', enabled: true }],
+        });
         return true;
       },
       // The chosen environment is never deleted here: what the server does with a choice of a
@@ -265,14 +361,26 @@ export async function generateFixture(seed: number, random: Random, tick: () => 
     const wanted = 5 + random.int(6);
     for (let attempts = 0; done.length < wanted && attempts < 100; attempts++) {
       tick();
-      const [collections, folders, requests] = await Promise.all([getCollections(), getAllFolders(), getAllRequests()]);
+      const [collections, folders, requests] = await Promise.all([
+        getCollections(),
+        getAllFolders(),
+        getAllRequests(),
+      ]);
       const kind = random.pick(Object.keys(steps));
       if (await steps[kind]({ collections, folders, requests })) done.push(kind);
     }
     await queue.getState().persisted();
 
-    const expected = await buildWorkspaceSnapshot({ ...start, active_environment_id: lastActive === undefined ? start.active_environment_id : lastActive });
-    return { name: `${String(seed).padStart(3, '0')}: ${done.join(', ')}`, start, changes: queue.getState().changes, expected };
+    const expected = await buildWorkspaceSnapshot({
+      ...start,
+      active_environment_id: lastActive === undefined ? start.active_environment_id : lastActive,
+    });
+    return {
+      name: `${String(seed).padStart(3, '0')}: ${done.join(', ')}`,
+      start,
+      changes: queue.getState().changes,
+      expected,
+    };
   } finally {
     unregister();
     localStorage.removeItem('save-mode');

@@ -5,11 +5,16 @@ import type { ChangeOp, RequestPlace } from '../changeOps';
 
 /** Listed members first, in the listed order, then the others as they were; unknown ids are ignored. */
 function reorder<T extends { id: string }>(items: T[], ids: string[]): T[] {
-  const listed = ids.map((id) => items.find((item) => item.id === id)).filter((item): item is T => item !== undefined);
+  const listed = ids
+    .map((id) => items.find((item) => item.id === id))
+    .filter((item): item is T => item !== undefined);
   return [...listed, ...items.filter((item) => !ids.includes(item.id))];
 }
 
-function findFolder(doc: UserSet, id: string): { collection: WireCollection; folder: WireFolder } | undefined {
+function findFolder(
+  doc: UserSet,
+  id: string,
+): { collection: WireCollection; folder: WireFolder } | undefined {
   for (const collection of doc.collections) {
     const folder = collection.folders.find((f) => f.id === id);
     if (folder) return { collection, folder };
@@ -65,7 +70,9 @@ function applyOne(doc: UserSet, op: ChangeOp): void {
       return;
     case 'update_collection':
       doc.collections = doc.collections.map((c) =>
-        c.id === op.collection_id ? { ...c, name: op.update_descriptor.name, variables: op.update_descriptor.variables } : c,
+        c.id === op.collection_id
+          ? { ...c, name: op.update_descriptor.name, variables: op.update_descriptor.variables }
+          : c,
       );
       return;
     case 'delete_collection':

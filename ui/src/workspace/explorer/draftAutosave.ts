@@ -11,7 +11,8 @@ export interface DraftAutosave {
   stop(): Promise<void>;
 }
 
-const serialise = (request: ApiRequest): string => JSON.stringify(request, (key, value: unknown) => (key === 'fileRef' ? undefined : value));
+const serialise = (request: ApiRequest): string =>
+  JSON.stringify(request, (key, value: unknown) => (key === 'fileRef' ? undefined : value));
 
 /**
  * Saves the draft through `save` 800 ms after its last change. A draft is saved only when

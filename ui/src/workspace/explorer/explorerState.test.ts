@@ -8,8 +8,16 @@ const state = () => store.getState();
 const tabIds = () => state().openTabs.map((tab) => tab.requestId);
 
 const requests: Record<string, ApiRequest> = {};
-const request = (id: string): ApiRequest => (requests[id] ??= { ...newRequest({ name: id.toUpperCase() }), id });
-const response = (status: number): ResponseRecord => ({ status, statusText: '', duration: 0, headers: {}, body: '', size: 0 });
+const request = (id: string): ApiRequest =>
+  (requests[id] ??= { ...newRequest({ name: id.toUpperCase() }), id });
+const response = (status: number): ResponseRecord => ({
+  status,
+  statusText: '',
+  duration: 0,
+  headers: {},
+  body: '',
+  size: 0,
+});
 
 function openAll(...ids: string[]) {
   for (const id of ids) state().openTab(request(id));
@@ -74,7 +82,14 @@ describe('the draft', () => {
 
 describe('closing tabs', () => {
   it.each([
-    ['the active middle tab activates the one that moved into its place', ['a', 'b', 'c', 'd', 'e'], 'c', 'c', ['a', 'b', 'd', 'e'], 'd'],
+    [
+      'the active middle tab activates the one that moved into its place',
+      ['a', 'b', 'c', 'd', 'e'],
+      'c',
+      'c',
+      ['a', 'b', 'd', 'e'],
+      'd',
+    ],
     ['the active last tab activates the one before it', ['a', 'b', 'c'], 'c', 'c', ['a', 'b'], 'b'],
     ['the only tab leaves nothing', ['a'], 'a', 'a', [], null],
     ['an inactive tab changes nothing else', ['a', 'b', 'c'], 'c', 'a', ['b', 'c'], 'c'],
@@ -108,7 +123,13 @@ describe('closing tabs', () => {
     expect(state().activeTabId).toBe('b');
     state().togglePin('b');
     state().closeAllTabs();
-    expect(state()).toMatchObject({ openTabs: [], activeTabId: null, activeRequestId: null, draftRequest: null, activeResponse: null });
+    expect(state()).toMatchObject({
+      openTabs: [],
+      activeTabId: null,
+      activeRequestId: null,
+      draftRequest: null,
+      activeResponse: null,
+    });
   });
 
   it('close others keeps the tab and every pinned tab', () => {
@@ -146,7 +167,12 @@ describe('pins, names and restore', () => {
   });
 
   it('restores pinned first and falls back to the last tab when the active id is gone', () => {
-    const tabs: OpenTab[] = ['a', 'b', 'c'].map((id) => ({ requestId: id, draft: request(id), response: null, pinned: id === 'c' }));
+    const tabs: OpenTab[] = ['a', 'b', 'c'].map((id) => ({
+      requestId: id,
+      draft: request(id),
+      response: null,
+      pinned: id === 'c',
+    }));
     state().restoreTabs(tabs, 'gone');
     expect(tabIds()).toEqual(['c', 'a', 'b']);
     expect(state()).toMatchObject({ activeTabId: 'b', activeRequestId: 'b' });
@@ -161,6 +187,13 @@ describe('pins, names and restore', () => {
     state().setSearchOpen(true);
     state().setRevealTarget({ collectionId: 'c' });
     state().reset();
-    expect(state()).toMatchObject({ openTabs: [], activeTabId: null, draftRequest: null, isExecuting: false, searchOpen: false, revealTarget: null });
+    expect(state()).toMatchObject({
+      openTabs: [],
+      activeTabId: null,
+      draftRequest: null,
+      isExecuting: false,
+      searchOpen: false,
+      revealTarget: null,
+    });
   });
 });

@@ -97,7 +97,9 @@ export function createExplorerState(): StoreApi<ExplorerState> {
     setActiveRequest: (id) => set({ activeRequestId: id }),
     setActiveEnvironment: (id) => set({ activeEnvironmentId: id }),
     setDraftRequest(request) {
-      const openTabs = request ? replaceTab(get().openTabs, request.id, (tab) => ({ ...tab, draft: request })) : get().openTabs;
+      const openTabs = request
+        ? replaceTab(get().openTabs, request.id, (tab) => ({ ...tab, draft: request }))
+        : get().openTabs;
       set({ draftRequest: request, activeResponse: null, openTabs });
     },
     patchDraftRequest(fields) {
@@ -109,7 +111,10 @@ export function createExplorerState(): StoreApi<ExplorerState> {
       set({ draftRequest: draft, openTabs: replaceTab(openTabs, target, (tab) => ({ ...tab, draft })) });
     },
     setActiveResponse(record) {
-      set({ activeResponse: record, openTabs: replaceTab(get().openTabs, get().activeTabId, (tab) => ({ ...tab, response: record })) });
+      set({
+        activeResponse: record,
+        openTabs: replaceTab(get().openTabs, get().activeTabId, (tab) => ({ ...tab, response: record })),
+      });
     },
     setIsExecuting: (flag) => set({ isExecuting: flag }),
     setRevealTarget: (target) => set({ revealTarget: target }),
@@ -148,7 +153,9 @@ export function createExplorerState(): StoreApi<ExplorerState> {
       set({ openTabs: pinned, ...activate(pinned[0]) });
     },
     togglePin(id) {
-      set({ openTabs: pinnedFirst(replaceTab(get().openTabs, id, (tab) => ({ ...tab, pinned: !tab.pinned }))) });
+      set({
+        openTabs: pinnedFirst(replaceTab(get().openTabs, id, (tab) => ({ ...tab, pinned: !tab.pinned }))),
+      });
     },
     syncTabName(id, name) {
       const { openTabs, draftRequest } = get();

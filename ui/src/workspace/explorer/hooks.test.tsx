@@ -9,7 +9,9 @@ import { explorerState } from './explorerState';
 import { useDraftAutosave } from './hooks';
 
 const client = new QueryClient();
-const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+const wrapper = ({ children }: { children: ReactNode }) => (
+  <QueryClientProvider client={client}>{children}</QueryClientProvider>
+);
 
 beforeEach(freshLocalStore);
 afterEach(() => explorerState.getState().reset());

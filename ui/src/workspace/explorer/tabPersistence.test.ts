@@ -33,7 +33,11 @@ it('restores stored tabs, skipping deleted requests, with pins first and a missi
   stops.push(startTabPersistence(explorer));
   await settle();
   const state = explorer.getState();
-  expect(state.openTabs.map((tab) => [tab.requestId, Boolean(tab.pinned)])).toEqual([['c', true], ['a', false], ['b', false]]);
+  expect(state.openTabs.map((tab) => [tab.requestId, Boolean(tab.pinned)])).toEqual([
+    ['c', true],
+    ['a', false],
+    ['b', false],
+  ]);
   expect(state.activeTabId).toBe('b');
   expect(state.draftRequest?.name).toBe('b');
   // The restore itself is not a change.

@@ -16,7 +16,8 @@ export async function restoreStoredTabs(explorer: StoreApi<ExplorerState>): Prom
   const tabs: OpenTab[] = [];
   for (const id of stored.openTabIds) {
     const request = await getRequest(id);
-    if (request) tabs.push({ requestId: id, draft: request, response: null, pinned: stored.pinnedTabIds.includes(id) });
+    if (request)
+      tabs.push({ requestId: id, draft: request, response: null, pinned: stored.pinnedTabIds.includes(id) });
   }
   if (tabs.length > 0) explorer.getState().restoreTabs(tabs, stored.activeTabId);
 }
@@ -32,7 +33,9 @@ export function startTabPersistence(explorer: StoreApi<ExplorerState>): () => vo
   // Saves run one after another so the stored layout ends as the latest one.
   let saving: Promise<void> = Promise.resolve();
 
-  const restored = restoreStoredTabs(explorer).catch((error: unknown) => console.error('[API Explorer] failed to restore tabs', error));
+  const restored = restoreStoredTabs(explorer).catch((error: unknown) =>
+    console.error('[API Explorer] failed to restore tabs', error),
+  );
   void restored.then(() => {
     if (stopped) return;
     let saved = layoutOf(explorer.getState());

@@ -4,7 +4,10 @@ import { withDatabase, type LocalDatabase } from './database';
 type RecordStore = 'collections' | 'folders' | 'requests' | 'environments';
 
 /** Writes a record stamped with `updatedAt` = now; tells whether its id was stored before. */
-export function saveRecord<S extends RecordStore>(store: S, record: LocalDatabase[S]['value']): Promise<boolean> {
+export function saveRecord<S extends RecordStore>(
+  store: S,
+  record: LocalDatabase[S]['value'],
+): Promise<boolean> {
   return withDatabase(async (db) => {
     const tx = db.transaction(store, 'readwrite');
     const existed = (await tx.store.getKey(record.id)) !== undefined;
@@ -14,7 +17,10 @@ export function saveRecord<S extends RecordStore>(store: S, record: LocalDatabas
   });
 }
 
-export function getRecord<S extends RecordStore>(store: S, id: string): Promise<LocalDatabase[S]['value'] | undefined> {
+export function getRecord<S extends RecordStore>(
+  store: S,
+  id: string,
+): Promise<LocalDatabase[S]['value'] | undefined> {
   return withDatabase((db) => db.get(store, id));
 }
 
@@ -27,7 +33,9 @@ export function deleteRecord(store: RecordStore, id: string): Promise<void> {
 }
 
 /** Deletes, in one transaction, every request the predicate picks. */
-export function deleteRequestsWhere(predicate: (request: LocalDatabase['requests']['value']) => boolean): Promise<void> {
+export function deleteRequestsWhere(
+  predicate: (request: LocalDatabase['requests']['value']) => boolean,
+): Promise<void> {
   return withDatabase(async (db) => {
     const tx = db.transaction('requests', 'readwrite');
     for (let cursor = await tx.store.openCursor(); cursor; cursor = await cursor.continue()) {

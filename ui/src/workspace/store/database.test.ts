@@ -6,7 +6,15 @@ import { getCollections } from './tree';
 
 beforeEach(freshLocalStore);
 
-const ALL_STORES = ['change_queue', 'collections', 'environments', 'folders', 'requests', 'response_logs', 'ui_state'];
+const ALL_STORES = [
+  'change_queue',
+  'collections',
+  'environments',
+  'folders',
+  'requests',
+  'response_logs',
+  'ui_state',
+];
 
 describe('opening the database', () => {
   it('creates version 5 with seven stores keyed by id and their indexes', async () => {
@@ -47,7 +55,9 @@ describe('opening the database', () => {
   });
 
   it('runs no upgrade when the database is already at version 5', async () => {
-    const current = await openDB(DATABASE_NAME, 5, { upgrade: (db) => void db.createObjectStore('collections', { keyPath: 'id' }) });
+    const current = await openDB(DATABASE_NAME, 5, {
+      upgrade: (db) => void db.createObjectStore('collections', { keyPath: 'id' }),
+    });
     current.close();
     await getCollections();
     forgetConnection();
@@ -58,7 +68,9 @@ describe('opening the database', () => {
 
   it('steps aside when another context upgrades, then reopens', async () => {
     await getCollections();
-    const other = await openDB(DATABASE_NAME, 6, { upgrade: (db) => void db.createObjectStore('extra', { keyPath: 'id' }) });
+    const other = await openDB(DATABASE_NAME, 6, {
+      upgrade: (db) => void db.createObjectStore('extra', { keyPath: 'id' }),
+    });
     other.close();
     // Our version 5 is now older than the database: the reopen fails with a version error.
     await expect(getCollections()).rejects.toMatchObject({ name: 'VersionError' });
@@ -68,15 +80,22 @@ describe('opening the database', () => {
 describe('the retry rule', () => {
   const failure = (name: string) => Object.assign(new Error(name), { name });
 
-  it.each(['InvalidStateError', 'TransactionInactiveError', 'AbortError'])('retries %s up to three attempts in all', async (name) => {
-    const operation = vi.fn().mockRejectedValueOnce(failure(name)).mockRejectedValueOnce(failure(name)).mockResolvedValue('ok');
-    await expect(withDatabase(operation)).resolves.toBe('ok');
-    expect(operation).toHaveBeenCalledTimes(3);
+  it.each(['InvalidStateError', 'TransactionInactiveError', 'AbortError'])(
+    'retries %s up to three attempts in all',
+    async (name) => {
+      const operation = vi
+        .fn()
+        .mockRejectedValueOnce(failure(name))
+        .mockRejectedValueOnce(failure(name))
+        .mockResolvedValue('ok');
+      await expect(withDatabase(operation)).resolves.toBe('ok');
+      expect(operation).toHaveBeenCalledTimes(3);
 
-    const always = vi.fn().mockRejectedValue(failure(name));
-    await expect(withDatabase(always)).rejects.toMatchObject({ name });
-    expect(always).toHaveBeenCalledTimes(3);
-  });
+      const always = vi.fn().mockRejectedValue(failure(name));
+      await expect(withDatabase(always)).rejects.toMatchObject({ name });
+      expect(always).toHaveBeenCalledTimes(3);
+    },
+  );
 
   it('raises any other error at once', async () => {
     const operation = vi.fn().mockRejectedValue(failure('DataError'));

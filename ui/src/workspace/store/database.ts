@@ -20,7 +20,8 @@ export interface LocalDatabase extends DBSchema {
   change_queue: { key: string; value: StoredChangeOp; indexes: { createdAt: string } };
 }
 
-export type StoreName = 'collections' | 'requests' | 'environments' | 'folders' | 'response_logs' | 'ui_state' | 'change_queue';
+export type StoreName =
+  'collections' | 'requests' | 'environments' | 'folders' | 'response_logs' | 'ui_state' | 'change_queue';
 
 /** Every store with the one index it carries. */
 export const STORES: ReadonlyArray<readonly [StoreName, 'createdAt' | 'requestId']> = [
@@ -85,7 +86,9 @@ const RETRYABLE = new Set(['InvalidStateError', 'TransactionInactiveError', 'Abo
 const ATTEMPTS = 3;
 
 function isRetryable(error: unknown): boolean {
-  return typeof error === 'object' && error !== null && RETRYABLE.has(String((error as { name?: unknown }).name));
+  return (
+    typeof error === 'object' && error !== null && RETRYABLE.has(String((error as { name?: unknown }).name))
+  );
 }
 
 /**

@@ -19,7 +19,8 @@ export function deleteEnvironment(id: string): Promise<void> {
 export function setActiveEnvironment(id: string | null): Promise<void> {
   return withDatabase(async (db) => {
     const tx = db.transaction('environments', 'readwrite');
-    for (const environment of await tx.store.getAll()) await tx.store.put({ ...environment, isActive: environment.id === id });
+    for (const environment of await tx.store.getAll())
+      await tx.store.put({ ...environment, isActive: environment.id === id });
     await tx.done;
   });
 }

@@ -4,7 +4,8 @@ import { withDatabase } from './database';
 
 export const HISTORY_LIMIT = 5;
 
-const newestFirst = (a: ResponseLog, b: ResponseLog): number => (a.timestamp < b.timestamp ? 1 : a.timestamp > b.timestamp ? -1 : 0);
+const newestFirst = (a: ResponseLog, b: ResponseLog): number =>
+  a.timestamp < b.timestamp ? 1 : a.timestamp > b.timestamp ? -1 : 0;
 
 export async function getResponseLogs(requestId: string): Promise<ResponseLog[]> {
   const logs = await withDatabase((db) => db.getAllFromIndex('response_logs', 'requestId', requestId));

@@ -33,7 +33,11 @@ describe('records', () => {
       expect((await getRequest(request.id))?.updatedAt).toBe('2024-05-01T10:00:01.000Z');
       vi.setSystemTime(new Date('2024-05-01T10:00:02.000Z'));
       expect(await saveRequest({ ...request, name: 'Renamed' })).toBe(true);
-      expect(await getRequest(request.id)).toMatchObject({ name: 'Renamed', updatedAt: '2024-05-01T10:00:02.000Z', createdAt: '2024-05-01T10:00:00.000Z' });
+      expect(await getRequest(request.id)).toMatchObject({
+        name: 'Renamed',
+        updatedAt: '2024-05-01T10:00:02.000Z',
+        createdAt: '2024-05-01T10:00:00.000Z',
+      });
     } finally {
       vi.useRealTimers();
     }
@@ -42,9 +46,18 @@ describe('records', () => {
   it('lists siblings by order, equal orders by id', async () => {
     const folder = newFolder('F', 'c');
     await saveFolder(folder);
-    for (const [id, order] of [['b', 1], ['a', 1], ['c', 0]] as const) await saveRequest({ ...newRequest({ folderId: folder.id, collectionId: 'c', order }), id });
+    for (const [id, order] of [
+      ['b', 1],
+      ['a', 1],
+      ['c', 0],
+    ] as const)
+      await saveRequest({ ...newRequest({ folderId: folder.id, collectionId: 'c', order }), id });
     expect(ids(await getRequestsByFolder(folder.id))).toEqual(['c', 'a', 'b']);
-    for (const [id, order] of [['y', 2], ['x', 2]] as const) await saveCollection({ ...newCollection(id, order), id });
+    for (const [id, order] of [
+      ['y', 2],
+      ['x', 2],
+    ] as const)
+      await saveCollection({ ...newCollection(id, order), id });
     expect(ids(await getCollections())).toEqual(['x', 'y']);
   });
 
@@ -54,16 +67,39 @@ describe('records', () => {
     const inFolder = newRequest({ collectionId: 'c', folderId: 'f' });
     const uncollected = newRequest();
     const folderWithoutCollection = newRequest({ folderId: 'g' });
-    for (const request of [inCollection, emptyFolderId, inFolder, uncollected, folderWithoutCollection]) await saveRequest(request);
-    expect(ids(await getRequestsByCollection('c')).sort()).toEqual([inCollection.id, emptyFolderId.id].sort());
+    for (const request of [inCollection, emptyFolderId, inFolder, uncollected, folderWithoutCollection])
+      await saveRequest(request);
+    expect(ids(await getRequestsByCollection('c')).sort()).toEqual(
+      [inCollection.id, emptyFolderId.id].sort(),
+    );
     expect(ids(await getRequestsByCollection(null))).toEqual([uncollected.id]);
     expect(ids(await getRequestsByFolder('f'))).toEqual([inFolder.id]);
   });
 
   it('never stores file handles', async () => {
-    const request = { ...newRequest(), body: { type: 'form-data' as const, content: '', formData: [{ key: 'f', value: 'a.txt', enabled: true, type: 'file' as const, fileRef: new File(['x'], 'a.txt') }] } };
+    const request = {
+      ...newRequest(),
+      body: {
+        type: 'form-data' as const,
+        content: '',
+        formData: [
+          {
+            key: 'f',
+            value: 'a.txt',
+            enabled: true,
+            type: 'file' as const,
+            fileRef: new File(['x'], 'a.txt'),
+          },
+        ],
+      },
+    };
     await saveRequest(request);
-    expect((await getRequest(request.id))?.body.formData?.[0]).toEqual({ key: 'f', value: 'a.txt', enabled: true, type: 'file' });
+    expect((await getRequest(request.id))?.body.formData?.[0]).toEqual({
+      key: 'f',
+      value: 'a.txt',
+      enabled: true,
+      type: 'file',
+    });
     expect(request.body.formData[0].fileRef).toBeDefined();
   });
 });
@@ -80,8 +116,20 @@ describe('cascades', () => {
       newRequest({ collectionId: other.id, folderId: folders[2].id }),
       newRequest({ collectionId: other.id }),
     ];
-    await Promise.all([saveCollection(doomed), saveCollection(other), ...folders.map(saveFolder), ...requests.map(saveRequest)]);
-    await saveResponseLog(requests[1].id, { status: 200, statusText: 'OK', duration: 1, headers: {}, body: '', size: 0 });
+    await Promise.all([
+      saveCollection(doomed),
+      saveCollection(other),
+      ...folders.map(saveFolder),
+      ...requests.map(saveRequest),
+    ]);
+    await saveResponseLog(requests[1].id, {
+      status: 200,
+      statusText: 'OK',
+      duration: 1,
+      headers: {},
+      body: '',
+      size: 0,
+    });
 
     await deleteCollection(doomed.id);
     expect(ids(await getCollections())).toEqual([other.id]);
@@ -93,7 +141,11 @@ describe('cascades', () => {
   it('deleting a folder removes its requests only', async () => {
     const folder = newFolder('F', 'c');
     const kept = newRequest({ collectionId: 'c' });
-    await Promise.all([saveFolder(folder), saveRequest(newRequest({ collectionId: 'c', folderId: folder.id })), saveRequest(kept)]);
+    await Promise.all([
+      saveFolder(folder),
+      saveRequest(newRequest({ collectionId: 'c', folderId: folder.id })),
+      saveRequest(kept),
+    ]);
     await deleteFolder(folder.id);
     expect(await getFoldersByCollection('c')).toEqual([]);
     expect(ids(await getAllRequests())).toEqual([kept.id]);

@@ -27,7 +27,9 @@ export async function deleteCollection(id: string): Promise<void> {
 }
 
 export async function getFoldersByCollection(collectionId: string): Promise<Folder[]> {
-  return sortSiblings((await getAllRecords('folders')).filter((folder) => folder.collectionId === collectionId));
+  return sortSiblings(
+    (await getAllRecords('folders')).filter((folder) => folder.collectionId === collectionId),
+  );
 }
 
 export function saveFolder(folder: Folder): Promise<boolean> {
@@ -42,7 +44,9 @@ export async function deleteFolder(id: string): Promise<void> {
 /** Requests directly in the collection; null gives the requests in no collection and no folder. */
 export async function getRequestsByCollection(collectionId: string | null): Promise<ApiRequest[]> {
   const all = await getAllRecords('requests');
-  return sortSiblings(all.filter((request) => (request.collectionId ?? null) === collectionId && !folderOf(request)));
+  return sortSiblings(
+    all.filter((request) => (request.collectionId ?? null) === collectionId && !folderOf(request)),
+  );
 }
 
 export async function getRequestsByFolder(folderId: string): Promise<ApiRequest[]> {

@@ -1,6 +1,15 @@
 import { sortEnvironments, sortSiblings } from '../ordering';
 import type { ApiRequest, Collection, Environment, Folder } from '../records';
-import { fromWireCollection, fromWireEnvironment, fromWireFolder, fromWireRequest, toWireCollection, toWireEnvironment, toWireFolder, toWireRequest } from '../wire';
+import {
+  fromWireCollection,
+  fromWireEnvironment,
+  fromWireFolder,
+  fromWireRequest,
+  toWireCollection,
+  toWireEnvironment,
+  toWireFolder,
+  toWireRequest,
+} from '../wire';
 import type { Incoming, UserSet, WireFolder, WireRequest } from '../wireRecords';
 import { STORES, withDatabase } from './database';
 import { getTabsState, saveTabsState } from './tabs';
@@ -33,7 +42,9 @@ function collectFolderTree(
 ): void {
   const local = fromWireFolder(folder, collectionId, index, parentFolderId);
   into.folders.push(local);
-  (folder.requests ?? []).forEach((request, i) => into.requests.push(fromWireRequest(request, collectionId, local.id, i)));
+  (folder.requests ?? []).forEach((request, i) =>
+    into.requests.push(fromWireRequest(request, collectionId, local.id, i)),
+  );
   (folder.folders ?? []).forEach((child, i) => collectFolderTree(child, collectionId, local.id, i, into));
 }
 
@@ -42,7 +53,9 @@ function recordsOf(workspace: Incoming<UserSet>): SeedRecords {
   (workspace.collections ?? []).forEach((wire, n) => {
     const collection = fromWireCollection(wire, n);
     into.collections.push(collection);
-    (wire.requests ?? []).forEach((request, i) => into.requests.push(fromWireRequest(request, collection.id, null, i)));
+    (wire.requests ?? []).forEach((request, i) =>
+      into.requests.push(fromWireRequest(request, collection.id, null, i)),
+    );
     (wire.folders ?? []).forEach((folder, i) => collectFolderTree(folder, collection.id, null, i, into));
   });
   into.environments = (workspace.environments ?? []).map(fromWireEnvironment);
@@ -58,7 +71,11 @@ export async function seedFromWorkspace(workspace: Incoming<UserSet>): Promise<v
   const records = recordsOf(workspace);
   await withDatabase(async (db) => {
     const tx = db.transaction(['collections', 'folders', 'requests', 'environments'], 'readwrite');
-    await Promise.all([tx.objectStore('collections').clear(), tx.objectStore('folders').clear(), tx.objectStore('environments').clear()]);
+    await Promise.all([
+      tx.objectStore('collections').clear(),
+      tx.objectStore('folders').clear(),
+      tx.objectStore('environments').clear(),
+    ]);
     const requests = tx.objectStore('requests');
     for (let cursor = await requests.openCursor(); cursor; cursor = await cursor.continue()) {
       if (!isUncollected(cursor.value)) await cursor.delete();
@@ -66,7 +83,8 @@ export async function seedFromWorkspace(workspace: Incoming<UserSet>): Promise<v
     await tx.done;
   });
   const openTabs = workspace.open_tabs;
-  if (openTabs && !(await getTabsState())) await saveTabsState(openTabs.open_tab_ids ?? [], openTabs.active_tab_id ?? null, []);
+  if (openTabs && !(await getTabsState()))
+    await saveTabsState(openTabs.open_tab_ids ?? [], openTabs.active_tab_id ?? null, []);
   await withDatabase(async (db) => {
     const tx = db.transaction(['collections', 'folders', 'requests', 'environments'], 'readwrite');
     for (const collection of records.collections) await tx.objectStore('collections').put(collection);
@@ -105,7 +123,8 @@ export async function buildWorkspaceSnapshot(workspace: UserSet): Promise<UserSe
   });
   const tabs = await getTabsState();
 
-  const wireRequests = (group: ApiRequest[] | undefined): WireRequest[] => sortSiblings(group ?? []).map(toWireRequest);
+  const wireRequests = (group: ApiRequest[] | undefined): WireRequest[] =>
+    sortSiblings(group ?? []).map(toWireRequest);
   const byFolder = groupBy(requests, (request) => request.folderId || null);
   const direct = groupBy(requests, (request) => (request.folderId ? null : request.collectionId || null));
   const foldersByCollection = groupBy(folders, (folder) => folder.collectionId);
@@ -115,7 +134,9 @@ export async function buildWorkspaceSnapshot(workspace: UserSet): Promise<UserSe
     collections: sortSiblings(collections).map((collection) =>
       toWireCollection(
         collection,
-        sortSiblings(foldersByCollection.get(collection.id) ?? []).map((folder) => toWireFolder(folder, wireRequests(byFolder.get(folder.id)))),
+        sortSiblings(foldersByCollection.get(collection.id) ?? []).map((folder) =>
+          toWireFolder(folder, wireRequests(byFolder.get(folder.id))),
+        ),
         wireRequests(direct.get(collection.id)),
       ),
     ),
