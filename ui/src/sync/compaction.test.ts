@@ -33,17 +33,21 @@ const place = (collection_id: string | null, folder_id: string | null = null) =>
   folder_id,
 });
 
+const createFolder = (folder_id: string, collection_id: string) =>
+  op('create_folder', { folder_id, collection_id, parent_folder_id: null, folder: wireFolder(folder_id) });
+const createRequest = (
+  request_id: string,
+  collection_id: string | null,
+  folder_id: string | null,
+  name: string,
+) => op('create_request', { request_id, collection_id, folder_id, request: wireRequest(name) });
+
 const run = (...ops: ChangeOp[]) => ops.reduce(compact, [] as ChangeOp[]);
 const kinds = (ops: ChangeOp[]) => ops.map((o) => o.type);
 
 describe('compaction', () => {
   it('folds updates into a queued create, keeping its id and time', () => {
-    const create = op('create_request', {
-      request_id: 'R',
-      collection_id: 'C',
-      folder_id: null,
-      request: wireRequest('v0'),
-    });
+    const create = createRequest('R', 'C', null, 'v0');
     const result = run(
       create,
       op('update_request', { request_id: 'R', update_descriptor: wireRequest('v1') }),
@@ -63,12 +67,7 @@ describe('compaction', () => {
     [
       'created, updated then deleted: nothing',
       [
-        op('create_request', {
-          request_id: 'R',
-          collection_id: null,
-          folder_id: null,
-          request: wireRequest('a'),
-        }),
+        createRequest('R', null, null, 'a'),
         op('update_request', { request_id: 'R', update_descriptor: wireRequest('b') }),
       ],
       [],
@@ -89,12 +88,7 @@ describe('compaction', () => {
     [
       'created, moved then deleted: nothing',
       [
-        op('create_request', {
-          request_id: 'R',
-          collection_id: 'A',
-          folder_id: null,
-          request: wireRequest('a'),
-        }),
+        createRequest('R', 'A', null, 'a'),
         op('move_request', { request_id: 'R', from: place('A'), to: place('B'), order: 1 }),
       ],
       [],
@@ -158,18 +152,8 @@ describe('compaction', () => {
   it('cancels a collection created, filled and deleted in one queue', () => {
     const result = run(
       op('create_collection', { collection_id: 'C', collection: wireCollection('C') }),
-      op('create_folder', {
-        folder_id: 'F',
-        collection_id: 'C',
-        parent_folder_id: null,
-        folder: wireFolder('F'),
-      }),
-      op('create_request', {
-        request_id: 'R',
-        collection_id: 'C',
-        folder_id: 'F',
-        request: wireRequest('r'),
-      }),
+      createFolder('F', 'C'),
+      createRequest('R', 'C', 'F', 'r'),
       op('update_collection', { collection_id: 'C', update_descriptor: wireCollection('C', 'renamed') }),
       op('delete_collection', { collection_id: 'C' }),
     );
@@ -177,12 +161,7 @@ describe('compaction', () => {
   });
 
   it('deleting a known collection drops what happened inside it and keeps the rest', () => {
-    const otherFolder = op('create_folder', {
-      folder_id: 'G',
-      collection_id: 'D',
-      parent_folder_id: null,
-      folder: wireFolder('G'),
-    });
+    const otherFolder = createFolder('G', 'D');
     const update = op('update_request', { request_id: 'R', update_descriptor: wireRequest('r') });
     const updateFolder = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F') });
     const moveWithin = op('move_request', {
@@ -204,12 +183,7 @@ describe('compaction', () => {
   });
 
   it('deleting a folder drops its requests operations and its own, except a move of a known folder', () => {
-    const createInside = op('create_request', {
-      request_id: 'R',
-      collection_id: 'C',
-      folder_id: 'F',
-      request: wireRequest('r'),
-    });
+    const createInside = createRequest('R', 'C', 'F', 'r');
     const moveIn = op('move_request', {
       request_id: 'S',
       from: place('C', 'F'),
@@ -221,12 +195,7 @@ describe('compaction', () => {
       folder_id: 'F',
       ordered_request_ids: ['S'],
     });
-    const elsewhere = op('create_request', {
-      request_id: 'U',
-      collection_id: 'C',
-      folder_id: null,
-      request: wireRequest('u'),
-    });
+    const elsewhere = createRequest('U', 'C', null, 'u');
     const rename = op('update_folder', { folder_id: 'F', update_descriptor: wireFolder('F', 'n') });
     const move = op('move_folder', { folder_id: 'F', to_collection_id: 'D' });
     const deletion = op('delete_folder', { folder_id: 'F', collection_id: 'D' });
@@ -235,12 +204,7 @@ describe('compaction', () => {
       move,
       deletion,
     ]);
-    const created = op('create_folder', {
-      folder_id: 'F',
-      collection_id: 'C',
-      parent_folder_id: null,
-      folder: wireFolder('F'),
-    });
+    const created = createFolder('F', 'C');
     expect(
       run(
         created,
@@ -262,16 +226,7 @@ describe('compaction', () => {
       'its target was created after the first move',
       () => op('create_collection', { collection_id: 'N', collection: wireCollection('N') }),
     ],
-    [
-      'a request was added to its target after the first move',
-      () =>
-        op('create_request', {
-          request_id: 'S',
-          collection_id: 'N',
-          folder_id: null,
-          request: wireRequest('s'),
-        }),
-    ],
+    ['a request was added to its target after the first move', () => createRequest('S', 'N', null, 's')],
   ])('does not merge a move when %s', (_, between) => {
     const first = op('move_request', { request_id: 'R', from: place('A'), to: place('A', 'F'), order: 0 });
     const added = between();
@@ -283,12 +238,7 @@ describe('compaction', () => {
     });
     expect(run(first, added, second)).toEqual([first, added, second]);
     const folderMove = op('move_folder', { folder_id: 'F', to_collection_id: 'B' });
-    const folderCreated = op('create_folder', {
-      folder_id: 'G',
-      collection_id: 'N',
-      parent_folder_id: null,
-      folder: wireFolder('G'),
-    });
+    const folderCreated = createFolder('G', 'N');
     const folderMoveAgain = op('move_folder', { folder_id: 'F', to_collection_id: 'N' });
     expect(run(folderMove, folderCreated, folderMoveAgain)).toEqual([
       folderMove,
@@ -330,18 +280,8 @@ describe('deleting a container that something was moved across', () => {
     [
       'a folder created in the collection and moved out',
       () => [
-        op('create_folder', {
-          folder_id: 'F',
-          collection_id: 'C',
-          parent_folder_id: null,
-          folder: wireFolder('F'),
-        }),
-        op('create_request', {
-          request_id: 'R',
-          collection_id: 'C',
-          folder_id: 'F',
-          request: wireRequest('r'),
-        }),
+        createFolder('F', 'C'),
+        createRequest('R', 'C', 'F', 'r'),
         op('move_folder', { folder_id: 'F', to_collection_id: 'D' }),
       ],
     ],
@@ -356,18 +296,8 @@ describe('deleting a container that something was moved across', () => {
 
   it('keeps the operations of a folder a request was moved out of', () => {
     const before = [
-      op('create_folder', {
-        folder_id: 'F',
-        collection_id: 'C',
-        parent_folder_id: null,
-        folder: wireFolder('F'),
-      }),
-      op('create_request', {
-        request_id: 'R',
-        collection_id: 'C',
-        folder_id: 'F',
-        request: wireRequest('r'),
-      }),
+      createFolder('F', 'C'),
+      createRequest('R', 'C', 'F', 'r'),
       op('move_request', { request_id: 'R', from: place('C', 'F'), to: place('C'), order: 0 }),
     ];
     const deletion = op('delete_folder', { folder_id: 'F', collection_id: 'C' });
