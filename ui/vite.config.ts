@@ -1,16 +1,16 @@
 /// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
-import { localesPlugin } from './src/shell/localesPlugin.js';
-import { tagManagerPlugin } from './src/shell/tagManagerPlugin.js';
+import { localesPlugin } from './build/localesPlugin.js';
+import { tagManagerPlugin } from './build/tagManagerPlugin.js';
 
 export default defineConfig({
-  plugins: [react(), localesPlugin(`${import.meta.dirname}/src/shell/locales`), tagManagerPlugin()],
+  plugins: [react(), localesPlugin(`${import.meta.dirname}/src/lib/locales`), tagManagerPlugin()],
   server: { host: '127.0.0.1', port: 5173, strictPort: true },
   build: { outDir: 'dist', sourcemap: false, chunkSizeWarningLimit: 2048 },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.{ts,tsx}'],
-    setupFiles: ['src/test-setup.ts'],
+    include: ['{src,test,build}/**/*.test.{ts,tsx}'],
+    setupFiles: ['test/setup.ts'],
   },
 });

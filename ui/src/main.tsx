@@ -2,6 +2,6 @@ import '@fontsource/roboto/300.css';
 import '@fontsource/roboto/400.css';
 import '@fontsource/roboto/500.css';
 import '@fontsource/roboto/700.css';
-import { start } from './shell/startup';
+import { start } from './app/startup';
 
 start();

@@ -8,7 +8,7 @@ import {
   type Server,
 } from 'node:http';
 import type { AddressInfo } from 'node:net';
-import type { CorvaneHost } from './bridge';
+import type { CorvaneHost } from '../src/host/bridge';
 
 const NO_BODY = new Set([101, 103, 204, 205, 304]);
 

@@ -1,6 +1,6 @@
 // A stand-in for the server in unit tests: answers per path and records every call.
 import { vi } from 'vitest';
-import { initBuildSettings } from '../shell/buildSettings';
+import { initBuildSettings } from '../src/lib/buildSettings';
 
 export interface RecordedCall {
   path: string;

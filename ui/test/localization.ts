@@ -1,8 +1,8 @@
 // Unit tests read the shipped translation files directly instead of over HTTP.
 import i18n from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import en from './locales/en/translation.json';
-import he from './locales/he/translation.json';
+import en from '../src/lib/locales/en/translation.json';
+import he from '../src/lib/locales/he/translation.json';
 
 export async function initTestLocalization(language: 'en' | 'he' = 'en') {
   if (!i18n.isInitialized) {

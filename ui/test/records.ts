@@ -1,4 +1,4 @@
-import type { ApiRequest, KeyValueRow, RequestBody } from '../workspace/records';
+import type { ApiRequest, KeyValueRow, RequestBody } from '../src/workspace/records';
 
 /** A stored-looking request for tests; only the fields a test names differ. */
 export function makeRequest(fields: Partial<ApiRequest> = {}): ApiRequest {

@@ -15,10 +15,10 @@ import {
 import { useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Link as RouterLink } from 'react-router';
-import { DevBadge } from '../shell/DevBadge';
-import { FullPageProgress } from '../shell/FullPageProgress';
-import { LogoMark } from '../shell/LogoMark';
-import { buildAuthTheme } from '../shell/theme';
+import { DevBadge } from '../kit/DevBadge';
+import { FullPageProgress } from '../kit/FullPageProgress';
+import { LogoMark } from '../kit/LogoMark';
+import { buildAuthTheme } from '../kit/theme';
 import { pendingInvite } from './signInFlow';
 
 export const AUTH_BACKGROUND = '#121212';

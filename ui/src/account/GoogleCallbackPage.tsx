@@ -2,7 +2,7 @@ import { Box, Button, CircularProgress, Stack, Typography } from '@mui/material'
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useSearchParams } from 'react-router';
-import { completeGoogleLogin } from './accountCalls';
+import { completeGoogleLogin } from '../api/account';
 import { AuthTheme } from './AuthFrame';
 import { completeSignIn, sendSignupEvent } from './signInFlow';
 

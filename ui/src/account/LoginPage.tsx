@@ -2,7 +2,7 @@ import { Box, Divider, Stack, TextField } from '@mui/material';
 import { useState, type FormEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { signIn } from './accountCalls';
+import { signIn } from '../api/account';
 import { AuthCard, AuthProgress, OtherPageLink, SubmitButton } from './AuthFrame';
 import { GoogleButton } from './GoogleButton';
 import { completeSignIn } from './signInFlow';

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
-import type { UserProfile } from './profiles';
-import { ACCESS_TOKEN_KEY, local } from './storage';
+import type { UserProfile } from '../api/wireRecords';
+import { ACCESS_TOKEN_KEY, local } from '../lib/storage';
 
 export interface AuthStore {
   user: UserProfile | null;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CONFIRMATION_PAGE, desktopGoogleLogin, type OAuthHost } from './desktopGoogleLogin';
-import { envelope, fakeServer } from './fakeServer';
+import { envelope, fakeServer } from '../../test/fakeServer';
 
 function fakeHost() {
   let emit: (url: string) => void = () => {};

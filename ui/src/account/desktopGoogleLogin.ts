@@ -1,6 +1,6 @@
 // Google sign-in inside the desktop program: the host listens on a loopback port, the system
 // browser goes through Google and the server, and lands on that port.
-import { startGoogleLogin } from './accountCalls';
+import { startGoogleLogin } from '../api/account';
 
 /** The host operations this flow needs (the page's side of the desktop bridge). */
 export interface OAuthHost {

@@ -1,25 +1,10 @@
-// The steps every kind of sign-in, the session check and sign-out share.
+// The steps every kind of sign-in and the session check share.
 import { useEffect, useRef, useState } from 'react';
-import { useNavigate } from 'react-router';
-import { queryClient } from '../shell/queryClient';
+import type { UserSet } from '../api/wireRecords';
+import { restoreSession } from '../api/account';
+import { PENDING_INVITE_KEY, POST_LOGIN_REDIRECT_KEY, session } from '../lib/storage';
+import { adoptServerDocument } from '../sync/adopt';
 import { useAuthStore } from './authStore';
-import { restoreSession } from './accountCalls';
-import {
-  clearChangeQueue,
-  clearLocalData,
-  resetExplorerState,
-  seedLocalWorkspace,
-  type UserSet,
-} from './localWorkspace';
-import {
-  ACCESS_TOKEN_KEY,
-  LOGIN_COOKIE_TOKEN_KEY,
-  PENDING_INVITE_KEY,
-  POST_LOGIN_REDIRECT_KEY,
-  local,
-  session,
-} from './storage';
-import { useWorkspaceStore } from './workspaceStore';
 
 export const HOME_PATH = '/api-explorer';
 
@@ -52,9 +37,7 @@ export async function completeSignIn(
   workspace: UserSet,
   navigate: (to: string, options: { replace: boolean }) => void,
 ) {
-  useWorkspaceStore.getState().set_user_set(workspace);
-  await seedLocalWorkspace(workspace);
-  await queryClient.invalidateQueries();
+  await adoptServerDocument(workspace);
   useAuthStore.getState().setUser(workspace.user);
   navigate(takeSignInTarget(), { replace: true });
 }
@@ -64,10 +47,8 @@ export type SessionStatus = 'checking' | 'authenticated' | 'unauthenticated';
 export async function checkSession(): Promise<SessionStatus> {
   try {
     const workspace = await restoreSession();
-    useWorkspaceStore.getState().set_user_set(workspace);
+    await adoptServerDocument(workspace);
     useAuthStore.getState().setUser(workspace.user);
-    await seedLocalWorkspace(workspace);
-    await queryClient.invalidateQueries();
     return 'authenticated';
   } catch {
     useAuthStore.getState().setUser(null);
@@ -85,26 +66,4 @@ export function useSessionCheck(): SessionStatus {
     void checkSession().then(setStatus);
   }, []);
   return status;
-}
-
-/** Leaves nothing of the workspace behind; settings kept in local storage stay. */
-export async function signOut(
-  navigate: (to: string, options: { replace: boolean }) => void,
-  closeMenu?: () => void,
-) {
-  closeMenu?.();
-  local.remove(ACCESS_TOKEN_KEY);
-  local.remove(LOGIN_COOKIE_TOKEN_KEY);
-  useAuthStore.getState().logout();
-  useWorkspaceStore.getState().reset();
-  resetExplorerState();
-  await clearChangeQueue();
-  queryClient.clear();
-  await clearLocalData().catch(() => {});
-  navigate('/login', { replace: true });
-}
-
-export function useSignOut(): (closeMenu?: () => void) => Promise<void> {
-  const navigate = useNavigate();
-  return (closeMenu) => signOut(navigate, closeMenu);
 }

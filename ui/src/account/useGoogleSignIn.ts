@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
-import { completeGoogleLogin, startGoogleLogin } from './accountCalls';
+import { completeGoogleLogin, startGoogleLogin } from '../api/account';
 import { desktopGoogleLogin } from './desktopGoogleLogin';
 import { desktopOAuthHost } from './desktopHost';
 import { completeSignIn, pendingInvite, sendSignupEvent } from './signInFlow';

@@ -7,8 +7,8 @@ import {
   restoreSession,
   signIn,
   startGoogleLogin,
-} from './accountCalls';
-import { envelope, fakeServer } from './fakeServer';
+} from './account';
+import { envelope, fakeServer } from '../../test/fakeServer';
 
 const workspace = envelope({ workspace: { name: 'W', user: { email: 'u@x.io' } } });
 

@@ -1,8 +1,9 @@
 // The sign-in, sign-up and session operations on the server. Each fails with a short English
 // text (or the failure of its call); screens show their own localised message instead.
-import { apiClient, type ApiEnvelope } from './apiClient';
-import { toUserSet, type UserSet } from './localWorkspace';
-import { ACCESS_TOKEN_KEY, LOGIN_COOKIE_TOKEN_KEY, local } from './storage';
+import { apiClient, type ApiEnvelope } from './client';
+import { ACCESS_TOKEN_KEY, LOGIN_COOKIE_TOKEN_KEY, local } from '../lib/storage';
+import { toUserSet } from './userSet';
+import type { UserSet } from './wireRecords';
 
 type Data = Record<string, unknown> | undefined;
 

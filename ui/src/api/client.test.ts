@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApiClient, ApiError } from './apiClient';
-import { envelope, fakeServer, TEST_API_URL, TEST_APPLICATION_ID } from './fakeServer';
+import { ApiClient, ApiError } from './client';
+import { envelope, fakeServer, TEST_API_URL, TEST_APPLICATION_ID } from '../../test/fakeServer';
 
 function client(goToLogin = vi.fn()) {
   return {

@@ -1,8 +1,8 @@
 // The one channel to the Corvane server. Calls go through the page's own fetch without
 // credentials; the access token is read afresh for every call so that a call started after
 // sign-in carries the new token and one started after sign-out carries none.
-import { buildSettings } from '../shell/buildSettings';
-import { ACCESS_TOKEN_KEY, local } from './storage';
+import { buildSettings } from '../lib/buildSettings';
+import { ACCESS_TOKEN_KEY, local } from '../lib/storage';
 
 export interface ApiEnvelope<D = Record<string, unknown>> {
   code: number;

@@ -39,3 +39,8 @@ export function defaultUserSet(): UserSet {
     globals: [],
   };
 }
+
+/** Any answer's `workspace` member as a document; anything that is not an object reads as empty. */
+export function toUserSet(raw: unknown): UserSet {
+  return withUserSetDefaults(raw && typeof raw === 'object' ? (raw as Incoming<UserSet>) : null);
+}

@@ -5,13 +5,13 @@ import TranslateIcon from '@mui/icons-material/Translate';
 import { AppBar, Box, IconButton, Toolbar, Tooltip, Typography } from '@mui/material';
 import { useTranslation } from 'react-i18next';
 import { Outlet } from 'react-router';
-import { useSignOut } from '../account/signInFlow';
-import { ConfirmDialog } from './confirm';
-import { DevBadge } from './DevBadge';
-import { LANGUAGE_NAMES, toggleLanguage, type Language } from './localization';
-import { LogoMark } from './LogoMark';
-import { NotificationBar } from './notification';
-import { useThemeStore } from './themeMode';
+import { useSignOut } from './signOut';
+import { ConfirmDialog } from '../kit/confirm';
+import { DevBadge } from '../kit/DevBadge';
+import { LANGUAGE_NAMES, toggleLanguage, type Language } from '../lib/localization';
+import { LogoMark } from '../kit/LogoMark';
+import { NotificationBar } from '../kit/notification';
+import { useThemeStore } from '../kit/themeMode';
 
 /** The frame of every signed-in screen: a header bar over a content area that scrolls alone. */
 export function AppLayout() {

@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { Outlet, useLocation, useNavigate } from 'react-router';
 import { useAuthStore } from '../account/authStore';
 import { rememberSignInTarget, useSessionCheck } from '../account/signInFlow';
-import { FullPageProgress } from './FullPageProgress';
+import { FullPageProgress } from '../kit/FullPageProgress';
 
 /** Keeps the workspace screens behind a restored session; nothing below mounts while checking. */
 export function AuthGate() {

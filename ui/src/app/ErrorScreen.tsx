@@ -2,8 +2,8 @@ import { Box, Button, Stack, Typography } from '@mui/material';
 import { useTranslation } from 'react-i18next';
 import { isRouteErrorResponse, useNavigate, useRouteError } from 'react-router';
 import { HOME_PATH } from '../account/signInFlow';
-import { LogoMark } from './LogoMark';
-import { BRAND } from './theme';
+import { LogoMark } from '../kit/LogoMark';
+import { BRAND } from '../kit/theme';
 import { ThemeFrame } from './ThemeFrame';
 
 /**

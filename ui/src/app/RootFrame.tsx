@@ -1,8 +1,8 @@
 import { QueryClientProvider } from '@tanstack/react-query';
 import { Suspense, useEffect, useState } from 'react';
 import { Outlet } from 'react-router';
-import { i18n } from './localization';
-import { queryClient } from './queryClient';
+import { i18n } from '../lib/localization';
+import { queryClient } from '../lib/queryClient';
 import { ThemeFrame } from './ThemeFrame';
 
 /** Nothing is drawn until the start language has finished loading (or failed to). */

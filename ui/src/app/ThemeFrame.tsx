@@ -8,9 +8,9 @@ import 'dayjs/locale/he';
 import { useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import rtlPlugin from 'stylis-plugin-rtl';
-import { primaryLanguage } from './localization';
-import { buildTheme } from './theme';
-import { useThemeStore } from './themeMode';
+import { primaryLanguage } from '../lib/localization';
+import { buildTheme } from '../kit/theme';
+import { useThemeStore } from '../kit/themeMode';
 
 // Right-to-left styles are produced by mirroring every rule in a separate style cache.
 const caches = {

@@ -1,9 +1,9 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { createMemoryRouter, RouterProvider } from 'react-router';
-import { routes } from '../shell/routes';
-import { startEachTestSignedOut } from './signedOutTestState';
-import { envelope, fakeServer } from './fakeServer';
+import { routes } from './routes';
+import { startEachTestSignedOut } from '../../test/signedOut';
+import { envelope, fakeServer } from '../../test/fakeServer';
 
 function open(path: string) {
   const router = createMemoryRouter(routes, { initialEntries: [path] });

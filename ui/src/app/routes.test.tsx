@@ -1,11 +1,11 @@
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { createMemoryRouter, data, RouterProvider } from 'react-router';
-import { fakeServer } from '../account/fakeServer';
-import { startEachTestSignedOut } from '../account/signedOutTestState';
+import { fakeServer } from '../../test/fakeServer';
+import { startEachTestSignedOut } from '../../test/signedOut';
 import { ErrorScreen } from './ErrorScreen';
 import { routes } from './routes';
-import { initTestLocalization } from './testLocalization';
+import { initTestLocalization } from '../../test/localization';
 
 function open(path: string) {
   const router = createMemoryRouter(routes, { initialEntries: [path] });

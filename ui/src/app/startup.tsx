@@ -1,10 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { RouterProvider, createBrowserRouter } from 'react-router';
-import { warmUpLocalStore } from '../workspace';
-import { initBuildSettings, isDevelopmentBuild } from './buildSettings';
+import { warmUpLocalStore } from '../workspace/store/database';
+import { initBuildSettings, isDevelopmentBuild } from '../lib/buildSettings';
 import { applyDevelopmentMarks } from './developmentMarks';
-import { initLocalization } from './localization';
+import { initLocalization } from '../lib/localization';
 import { routes } from './routes';
 
 /** The program's start-up sequence; invalid build settings stop it before anything is drawn. */

@@ -1,14 +1,15 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { assemble, buildUrl } from './assemble';
+import type { ApiRequest } from '../workspace/records';
+import { assemble as assembleWith, buildUrl, type Substitute } from './assemble';
 import { stripJsonComments } from './jsonComments';
-import {
-  GLOBAL_HEADERS_KEY,
-  GLOBAL_TIMEOUT_KEY,
-  readGlobalTimeout,
-  writeGlobalHeaders,
-} from './localSettings';
-import { jsonBody, makeRequest, row } from './testRequests';
+import { readGlobalTimeout, readSendSettings, writeGlobalHeaders } from '../lib/settings';
+import { GLOBAL_HEADERS_KEY, GLOBAL_TIMEOUT_KEY } from '../lib/storage';
+import { jsonBody, makeRequest, row } from '../../test/records';
 import { substituteWith } from './placeholders';
+
+// The settings as stored, read at each call as the pipeline does.
+const assemble = (request: ApiRequest, substitute: Substitute) =>
+  assembleWith(request, substitute, readSendSettings());
 
 const substitute = (text: string) =>
   substituteWith(

@@ -2,10 +2,16 @@ import { formFields } from '../workspace/body';
 import type { ApiRequest, KeyValueRow } from '../workspace/records';
 import { formUrlEncode } from './encoding';
 import { stripJsonComments } from './jsonComments';
-import { readGlobalHeaders, readGlobalTimeout } from './localSettings';
 import { activeRows } from './variables';
 
 export type Substitute = (text: string) => string;
+
+/** What applies to every send besides the request itself (kept on this machine, not in the workspace). */
+export interface SendSettings {
+  globalHeaders: readonly KeyValueRow[];
+  /** Seconds, or null for none. */
+  globalTimeout: number | null;
+}
 
 export type FormPart =
   | { kind: 'text'; name: string; value: string }
@@ -48,7 +54,7 @@ function setHeader(headers: HeaderList, name: string, value: string): void {
   else headers[index] = [name, value];
 }
 
-function mergeHeaders(rowLists: readonly KeyValueRow[][], substitute: Substitute): HeaderList {
+function mergeHeaders(rowLists: readonly (readonly KeyValueRow[])[], substitute: Substitute): HeaderList {
   const headers: HeaderList = [];
   for (const rows of rowLists)
     for (const row of activeRows(rows)) setHeader(headers, substitute(row.key), substitute(row.value));
@@ -95,19 +101,23 @@ function assembleBody(
 }
 
 /** The request's own time-out, else the global one; none or not above 0 means no time-out. */
-export function effectiveTimeout(request: Pick<ApiRequest, 'timeout'>): number | null {
-  const seconds = request.timeout ?? readGlobalTimeout();
+function effectiveTimeout(request: Pick<ApiRequest, 'timeout'>, globalTimeout: number | null): number | null {
+  const seconds = request.timeout ?? globalTimeout;
   return seconds !== null && seconds > 0 ? seconds : null;
 }
 
-export function assemble(request: ApiRequest, substitute: Substitute): AssembledRequest {
-  const headers = mergeHeaders([readGlobalHeaders(), request.headers], substitute);
+export function assemble(
+  request: ApiRequest,
+  substitute: Substitute,
+  { globalHeaders, globalTimeout }: SendSettings,
+): AssembledRequest {
+  const headers = mergeHeaders([globalHeaders, request.headers], substitute);
   const body = assembleBody(request, headers, substitute);
   return {
     method: request.method,
     url: buildUrl(request, substitute),
     headers,
     body,
-    timeout: effectiveTimeout(request),
+    timeout: effectiveTimeout(request, globalTimeout),
   };
 }

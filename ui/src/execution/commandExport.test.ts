@@ -1,8 +1,15 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { exportCommand, FILE_UPLOAD_NOTE, shellQuote } from './commandExport';
+import type { ApiRequest } from '../workspace/records';
+import { readSendSettings } from '../lib/settings';
+import type { Substitute } from './assemble';
+import { exportCommand as exportWith, FILE_UPLOAD_NOTE, shellQuote, type CommandKind } from './commandExport';
 import { commitParamRows, commitUrlText, parseQuery } from './urlParams';
 import { substituteWith } from './placeholders';
-import { jsonBody, makeRequest, row } from './testRequests';
+import { jsonBody, makeRequest, row } from '../../test/records';
+
+// The settings as stored, read at each export as the explorer does.
+const exportCommand = (request: ApiRequest, substitute: Substitute, kind: CommandKind) =>
+  exportWith(request, substitute, kind, readSendSettings());
 
 const substitute = (text: string) => substituteWith(new Map([['name', "O'Brien"]]), text);
 

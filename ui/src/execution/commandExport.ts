@@ -1,6 +1,6 @@
 import { formFields } from '../workspace/body';
 import type { ApiRequest } from '../workspace/records';
-import { assemble, sendsBody, type Substitute } from './assemble';
+import { assemble, sendsBody, type SendSettings, type Substitute } from './assemble';
 import { componentEncode } from './encoding';
 import { activeRows } from './variables';
 
@@ -46,8 +46,9 @@ export function exportCommand(
   request: ApiRequest,
   substitute: Substitute,
   kind: CommandKind,
+  settings: SendSettings,
 ): ExportedCommand {
-  const assembled = assemble(request, substitute);
+  const assembled = assemble(request, substitute, settings);
   const url = wireUrl(assembled.url);
   const isForm = request.body.type === 'form-data' && sendsBody(request);
   const formRows = isForm ? activeRows(formFields(request.body)) : [];

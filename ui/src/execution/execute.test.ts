@@ -1,12 +1,13 @@
 // @vitest-environment node
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startFakeHost, type FakeHost } from '../host/fakeHost';
+import { startFakeHost, type FakeHost } from '../../test/fakeHost';
 import type { ApiRequest, ResponseRecord } from '../workspace/records';
 import { execute, type PipelineDeps } from './execute';
+import { readSendSettings } from '../lib/settings';
 import { CORS_HINT } from './failures';
 import { substituteWith } from './placeholders';
-import { startTestServer, type TestServer } from './testPeers';
-import { makeRequest } from './testRequests';
+import { startTestServer, type TestServer } from '../../test/peers';
+import { makeRequest } from '../../test/records';
 import { browserTransport, hostTransport, type Transport } from './transport';
 
 let server: TestServer;
@@ -77,6 +78,7 @@ function harness(draft: ApiRequest, transport: Transport, logs: string[] = []): 
       if (state.draftRequest?.id === id) shown = record;
     },
     substitution: () => (text) => substituteWith(new Map([['base', server.url]]), text),
+    sendSettings: readSendSettings,
     transport: () => transport,
     runScript: async (script, response, environmentId) => {
       logs.push(`${script}:${response.status}:${environmentId}`);

@@ -1,5 +1,5 @@
 import type { ApiRequest, ResponseRecord, ScriptLogEntry } from '../workspace/records';
-import { assemble, type Substitute } from './assemble';
+import { assemble, type SendSettings, type Substitute } from './assemble';
 import { failureRecord } from './failures';
 import { bodySize, captureHeaders, decodeBody, prettyPrint } from './responseBody';
 import { timerDelay } from './timerDelay';
@@ -20,6 +20,8 @@ export interface PipelineDeps {
   attachResponse(requestId: string, record: ResponseRecord | null): void;
   /** The substitution in effect for this request now. */
   substitution(request: ApiRequest): Substitute;
+  /** The global headers and time-out in effect now. */
+  sendSettings(): SendSettings;
   transport(): Transport;
   runScript: RunScript;
   saveResponseLog(requestId: string, record: ResponseRecord): Promise<unknown>;
@@ -37,7 +39,7 @@ function releaseFocus(): void {
 
 /** Sends and reads the response; a time-out fires the abort only while waiting for the head. */
 async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseRecord> {
-  const request = assemble(draft, deps.substitution(draft));
+  const request = assemble(draft, deps.substitution(draft), deps.sendSettings());
   const abort = new AbortController();
   let timedOut = false;
   const timer =

@@ -10,10 +10,10 @@ import { afterAll, beforeAll, beforeEach, expect, it, vi } from 'vitest';
 import type { ApiRequest, KeyValueRow } from '../workspace/records';
 import { assemble } from './assemble';
 import { exportCommand, type CommandKind } from './commandExport';
-import { writeGlobalHeaders } from './localSettings';
+import { readSendSettings, writeGlobalHeaders } from '../lib/settings';
 import { substituteWith } from './placeholders';
-import { startTestServer, type Captured, type TestServer } from './testPeers';
-import { makeRequest, row } from './testRequests';
+import { startTestServer, type Captured, type TestServer } from '../../test/peers';
+import { makeRequest, row } from '../../test/records';
 import { browserTransport } from './transport';
 
 const run = promisify(execFile);
@@ -327,7 +327,7 @@ it(
           ]),
           value,
         );
-      const assembled = assemble(request, substitute);
+      const assembled = assemble(request, substitute, readSendSettings());
       const names = [...new Set(['content-type', ...assembled.headers.map(([n]) => n.toLowerCase())])];
 
       const before = server.received.length;
@@ -345,7 +345,7 @@ it(
         const fieldsOnly = kind === 'wget' && request.body.type === 'form-data';
         const expected = delivered(app, names, fieldsOnly);
         const actual = delivered(
-          await runCommand(exportCommand(request, substitute, kind).command),
+          await runCommand(exportCommand(request, substitute, kind, readSendSettings()).command),
           names,
           fieldsOnly,
         );

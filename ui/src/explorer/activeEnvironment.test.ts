@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { chooseEnvironment, restoreActiveEnvironment } from './activeEnvironment';
-import { ACTIVE_ENVIRONMENT_KEY } from './localSettings';
+import { ACTIVE_ENVIRONMENT_KEY } from '../lib/storage';
 
 const environments = [{ id: 'dev' }, { id: 'prod' }];
 

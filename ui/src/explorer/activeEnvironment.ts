@@ -1,4 +1,4 @@
-import { ACTIVE_ENVIRONMENT_KEY, NO_ENVIRONMENT, readSetting, writeSetting } from './localSettings';
+import { ACTIVE_ENVIRONMENT_KEY, NO_ENVIRONMENT, local } from '../lib/storage';
 
 interface RestoreInput {
   environments: readonly { id: string }[];
@@ -21,14 +21,14 @@ export function restoreActiveEnvironment({
   if (environments.length === 0 || activeEnvironmentId !== null) return;
   const exists = (id: string | null | undefined): id is string =>
     !!id && environments.some((e) => e.id === id);
-  const remembered = readSetting(ACTIVE_ENVIRONMENT_KEY);
+  const remembered = local.read(ACTIVE_ENVIRONMENT_KEY);
   if (remembered !== null) {
     if (remembered !== NO_ENVIRONMENT && exists(remembered)) activate(remembered);
     return;
   }
   if (exists(serverActiveId)) {
     activate(serverActiveId);
-    writeSetting(ACTIVE_ENVIRONMENT_KEY, serverActiveId);
+    local.write(ACTIVE_ENVIRONMENT_KEY, serverActiveId);
   }
 }
 
@@ -45,5 +45,5 @@ export async function chooseEnvironment(
 ): Promise<void> {
   setActiveEnvironmentId(id);
   await recordChoice(id);
-  writeSetting(ACTIVE_ENVIRONMENT_KEY, id ?? NO_ENVIRONMENT);
+  local.write(ACTIVE_ENVIRONMENT_KEY, id ?? NO_ENVIRONMENT);
 }

@@ -1,11 +1,11 @@
 import { QueryClient } from '@tanstack/react-query';
 import { beforeEach, expect, it } from 'vitest';
-import { explorerState } from '../workspace/explorer/explorerState';
+import { explorerState } from './state/explorerState';
 import { workspaceKeys } from '../workspace/queryKeys';
 import type { ResponseRecord } from '../workspace/records';
 import { explorerPipelineDeps } from './explorerWiring';
 import { useGlobalVariables } from './globalVariables';
-import { makeRequest, row } from './testRequests';
+import { makeRequest, row } from '../../test/records';
 
 const record = (status: number): ResponseRecord => ({
   status,

@@ -1,19 +1,20 @@
 // The pipeline and the substitution bound to the explorer's state, the query cache and the local store.
 import { useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo } from 'react';
-import { useWorkspaceStore } from '../account/workspaceStore';
+import { useWorkspaceStore } from '../workspace/serverDocument';
 import { useWorkspaceActions } from '../workspace/actions';
-import { explorerState, useExplorerState } from '../workspace/explorer/explorerState';
+import { explorerState, useExplorerState } from './state/explorerState';
 import { useCollections, useEnvironments } from '../workspace/queries';
 import { workspaceKeys } from '../workspace/queryKeys';
 import type { Collection, Environment } from '../workspace/records';
-import { saveResponseLog } from '../workspace/store';
+import { saveResponseLog } from '../workspace/store/history';
 import { chooseEnvironment, restoreActiveEnvironment } from './activeEnvironment';
-import { execute, type PipelineDeps } from './execute';
+import { execute, type PipelineDeps } from '../execution/execute';
 import { useGlobalVariables } from './globalVariables';
-import { runPostRequestScript } from './script/runScript';
-import { chooseTransport } from './transport';
-import { createSubstitution, sourcesFor, type SubstitutionContext } from './variables';
+import { readSendSettings } from '../lib/settings';
+import { runPostRequestScript } from '../execution/script/runScript';
+import { chooseTransport } from '../execution/transport';
+import { createSubstitution, sourcesFor, type SubstitutionContext } from '../execution/variables';
 
 export function explorerPipelineDeps(client: QueryClient): PipelineDeps {
   return {
@@ -36,6 +37,7 @@ export function explorerPipelineDeps(client: QueryClient): PipelineDeps {
           globals: useGlobalVariables.getState().variables,
         }),
       ).substitute,
+    sendSettings: readSendSettings,
     transport: chooseTransport,
     runScript: runPostRequestScript,
     saveResponseLog,

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import type { KeyValueRow } from '../workspace/records';
-import { GLOBAL_VARIABLES_KEY, readRows, writeRows } from './localSettings';
+import { GLOBAL_VARIABLES_KEY, readRows, writeRows } from '../lib/storage';
 
 export interface GlobalVariableStore {
   variables: KeyValueRow[];

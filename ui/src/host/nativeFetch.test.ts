@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import { startTestServer, type TestServer } from '../execution/testPeers';
-import { startFakeHost, type FakeHost } from './fakeHost';
+import { startTestServer, type TestServer } from '../../test/peers';
+import { startFakeHost, type FakeHost } from '../../test/fakeHost';
 import { CANCELLED, nativeFetch } from './nativeFetch';
 
 let server: TestServer;

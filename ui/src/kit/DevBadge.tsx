@@ -1,6 +1,6 @@
 import { Box, Tooltip } from '@mui/material';
 import { useTranslation } from 'react-i18next';
-import { buildSettings, isDevelopmentBuild } from './buildSettings';
+import { buildSettings, isDevelopmentBuild } from '../lib/buildSettings';
 import { BRAND } from './theme';
 
 /** The red "DEV" label of development builds; nothing in production builds. */

@@ -2,7 +2,7 @@ import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { confirm, ConfirmDialog } from './confirm';
-import { initTestLocalization } from './testLocalization';
+import { initTestLocalization } from '../../test/localization';
 
 describe('confirm', () => {
   beforeAll(() => initTestLocalization());

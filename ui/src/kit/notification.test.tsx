@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { close, NotificationBar, show, useNotificationStore } from './notification';
-import { initTestLocalization } from './testLocalization';
+import { initTestLocalization } from '../../test/localization';
 
 describe('notification', () => {
   beforeAll(() => initTestLocalization());

@@ -1,17 +1,11 @@
 import { create } from 'zustand';
+import { THEME_MODE_KEY, local } from '../lib/storage';
 
 export type ThemeMode = 'light' | 'dark';
 
-export const THEME_MODE_KEY = 'theme-mode';
-
 /** The stored choice when valid, otherwise the system preference (not stored until toggled). */
 export function initialThemeMode(): ThemeMode {
-  let stored: string | null = null;
-  try {
-    stored = localStorage.getItem(THEME_MODE_KEY);
-  } catch {
-    // storage unavailable: follow the system
-  }
+  const stored = local.read(THEME_MODE_KEY);
   if (stored === 'light' || stored === 'dark') return stored;
   return window.matchMedia?.('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
 }
@@ -26,10 +20,6 @@ export const useThemeStore = create<ThemeStore>((set, get) => ({
   toggleMode: () => {
     const mode: ThemeMode = get().mode === 'dark' ? 'light' : 'dark';
     set({ mode });
-    try {
-      localStorage.setItem(THEME_MODE_KEY, mode);
-    } catch {
-      // the new mode still holds for this page
-    }
+    local.write(THEME_MODE_KEY, mode); // when not stored, the new mode still holds for this page
   },
 }));

@@ -1,14 +1,27 @@
-// Browser storage that may be unavailable (private modes, quotas, sandboxed frames).
-// A failed read counts as nothing stored; a failed write or removal is ignored.
+// Every key the program keeps in the browser's key-value storage, and the one way to reach it.
+// Storage may be unavailable (private modes, quotas, sandboxed frames): a failed read counts as
+// nothing stored; a failed write or removal is ignored.
 
+// Local storage
 export const ACCESS_TOKEN_KEY = 'access_token';
 export const LOGIN_COOKIE_TOKEN_KEY = 'login_cookie_token';
+export const SAVE_MODE_KEY = 'save-mode';
+export const THEME_MODE_KEY = 'theme-mode';
+export const GLOBAL_VARIABLES_KEY = 'corvane-global-variables';
+export const GLOBAL_HEADERS_KEY = 'api-explorer-global-headers';
+export const GLOBAL_TIMEOUT_KEY = 'api-explorer-global-timeout';
+export const SCRIPT_TIME_LIMIT_KEY = 'api-explorer-script-time-limit';
+export const ACTIVE_ENVIRONMENT_KEY = 'api-explorer-active-env';
+/** The value of ACTIVE_ENVIRONMENT_KEY that remembers the choice of no environment. */
+export const NO_ENVIRONMENT = '__none__';
+
+// Session storage
 export const POST_LOGIN_REDIRECT_KEY = 'post_login_redirect';
 export const PENDING_INVITE_KEY = 'pending_invite_id';
 
 function area(kind: 'local' | 'session'): Storage | null {
   try {
-    return kind === 'local' ? window.localStorage : window.sessionStorage;
+    return (kind === 'local' ? globalThis.localStorage : globalThis.sessionStorage) ?? null;
   } catch {
     return null;
   }
@@ -55,3 +68,38 @@ export const session = {
     return value;
   },
 };
+
+/** A stored key-value row; the same shape as a workspace row without its file. */
+export interface StoredRow {
+  key: string;
+  value: string;
+  enabled: boolean;
+}
+
+/** Stored rows: anything unreadable gives none; entries without a text key are dropped. */
+export function readRows(key: string): StoredRow[] {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(local.read(key) ?? '');
+  } catch {
+    return [];
+  }
+  if (!Array.isArray(parsed)) return [];
+  return parsed
+    .filter(
+      (entry): entry is Record<string, unknown> =>
+        typeof entry === 'object' && entry !== null && typeof entry.key === 'string',
+    )
+    .map((entry) => ({
+      key: entry.key as string,
+      value: entry.value === undefined || entry.value === null ? '' : String(entry.value),
+      enabled: entry.enabled !== false,
+    }));
+}
+
+export function writeRows(key: string, rows: readonly StoredRow[]): void {
+  local.write(
+    key,
+    JSON.stringify(rows.map(({ key: name, value, enabled }) => ({ key: name, value, enabled }))),
+  );
+}

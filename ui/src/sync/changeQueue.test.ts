@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { workspaceActions } from '../workspace/actions';
 import { newRequest } from '../workspace/factories';
 import { readStoredChangeOps, replaceStoredChangeOps } from '../workspace/store/changeQueueStore';
-import { freshLocalStore } from '../workspace/testing';
+import { freshLocalStore } from '../../test/localStore';
 import type { ChangeOp } from './changeOps';
 import { createChangeQueue, registerChangeQueue } from './changeQueue';
 import { setSaveMode } from './saveMode';
@@ -100,12 +100,10 @@ describe('persistence', () => {
     queue.getState().enqueue(op('kept', '2024-01-01T00:00:01.000Z'));
     await queue.getState().persisted();
     // A value the database cannot store makes the next write fail.
-    queue
-      .getState()
-      .enqueue({
-        ...op('bad', '2024-01-01T00:00:02.000Z'),
-        environment_id: (() => undefined) as unknown as string,
-      } as ChangeOp);
+    queue.getState().enqueue({
+      ...op('bad', '2024-01-01T00:00:02.000Z'),
+      environment_id: (() => undefined) as unknown as string,
+    } as ChangeOp);
     await queue.getState().persisted();
     expect(errors).toHaveBeenCalledWith('[change-queue] failed to persist queue', expect.anything());
     await queue.getState().hydrate();

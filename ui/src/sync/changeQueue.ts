@@ -1,9 +1,10 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { useStore } from 'zustand';
 import { addWorkspaceChangeListener, type WorkspaceChange } from '../workspace/changeListeners';
-import { newId, now } from '../workspace/identity';
+import { newId, now } from '../lib/identity';
 import { readStoredChangeOps, replaceStoredChangeOps } from '../workspace/store/changeQueueStore';
-import type { Change, ChangeOp } from './changeOps';
+import type { Change } from '../workspace/changes';
+import type { ChangeOp } from './changeOps';
 import { compact } from './compaction';
 import { getSaveMode } from './saveMode';
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { ChangeKind, ChangeOp, ChangePayloads } from './changeOps';
+import type { ChangeKind, ChangePayloads } from '../workspace/changes';
+import type { ChangeOp } from './changeOps';
 import { compact } from './compaction';
 
 let clock = 0;

@@ -1,4 +1,5 @@
-import type { ChangeKind, ChangeOp, ChangeOpOf, RequestPlace } from './changeOps';
+import type { ChangeKind, RequestPlace } from '../workspace/changes';
+import type { ChangeOp, ChangeOpOf } from './changeOps';
 
 type Op<K extends ChangeKind> = ChangeOpOf<K>;
 

@@ -1,16 +1,12 @@
-export type SaveMode = 'snapshot' | 'change_queue';
+import { SAVE_MODE_KEY, local } from '../lib/storage';
 
-export const SAVE_MODE_KEY = 'save-mode';
+export type SaveMode = 'snapshot' | 'change_queue';
 
 /** "change_queue" only when stored exactly so; "snapshot" otherwise, also when storage is unreadable. */
 export function getSaveMode(): SaveMode {
-  try {
-    return localStorage.getItem(SAVE_MODE_KEY) === 'change_queue' ? 'change_queue' : 'snapshot';
-  } catch {
-    return 'snapshot';
-  }
+  return local.read(SAVE_MODE_KEY) === 'change_queue' ? 'change_queue' : 'snapshot';
 }
 
 export function setSaveMode(mode: SaveMode): void {
-  localStorage.setItem(SAVE_MODE_KEY, mode);
+  local.write(SAVE_MODE_KEY, mode);
 }

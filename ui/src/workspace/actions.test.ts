@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { workspaceActions } from './actions';
 import { addWorkspaceChangeListener, type WorkspaceChange } from './changeListeners';
 import { newCollection, newEnvironment, newFolder, newRequest } from './factories';
-import { freshLocalStore } from './testing';
+import { freshLocalStore } from '../../test/localStore';
 import { toWireRequest } from './wire';
 
 let client: QueryClient;

@@ -11,7 +11,7 @@ import {
   requestDeleted,
   requestSaved,
   type Change,
-} from '../sync/changeOps';
+} from './changes';
 import { reportWorkspaceChange } from './changeListeners';
 import { workspaceKeys } from './queryKeys';
 import type { ApiRequest, Collection, Environment, Folder } from './records';

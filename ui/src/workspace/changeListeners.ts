@@ -1,4 +1,4 @@
-import type { Change } from '../sync/changeOps';
+import type { Change } from './changes';
 
 /** A local edit with its change operation, or a change without one (the tab layout). */
 export type WorkspaceChange = Change | { kind: 'none' };

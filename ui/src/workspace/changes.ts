@@ -1,8 +1,8 @@
-// The change operations the server applies one by one, and how local edits turn into them.
-// Imports the workspace modules by file: the workspace's write actions use these builders.
-import type { ApiRequest, Collection, Environment, Folder } from '../workspace/records';
-import { toWireCollection, toWireEnvironment, toWireFolder, toWireRequest } from '../workspace/wire';
-import type { WireCollection, WireEnvironment, WireFolder, WireRequest } from '../workspace/wireRecords';
+// The change each write action reports, in the server's change-operation kinds and payloads,
+// and the builders the write actions use to make them.
+import type { ApiRequest, Collection, Environment, Folder } from './records';
+import { toWireCollection, toWireEnvironment, toWireFolder, toWireRequest } from './wire';
+import type { WireCollection, WireEnvironment, WireFolder, WireRequest } from '../api/wireRecords';
 
 export interface RequestPlace {
   collection_id: string | null;
@@ -41,10 +41,6 @@ export interface ChangePayloads {
 }
 
 export type ChangeKind = keyof ChangePayloads;
-
-export type ChangeOpOf<K extends ChangeKind> = { id: string; createdAt: string; type: K } & ChangePayloads[K];
-
-export type ChangeOp = { [K in ChangeKind]: ChangeOpOf<K> }[ChangeKind];
 
 /** One local edit as reported to the workspace change listeners. */
 export type Change = { [K in ChangeKind]: { kind: K; payload: ChangePayloads[K] } }[ChangeKind];

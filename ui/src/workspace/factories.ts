@@ -1,5 +1,5 @@
 import { copyRecord } from './copy';
-import { newId, now } from './identity';
+import { newId, now } from '../lib/identity';
 import type { ApiRequest, Collection, Environment, Folder, KeyValueRow } from './records';
 
 export function newCollection(name: string, order = 0): Collection {

@@ -7,7 +7,7 @@ import { newCollection, newRequest } from './factories';
 import { useCollections, useFolders, useRequests, useResponseLogs } from './queries';
 import { saveResponseLog } from './store/history';
 import { saveRequest } from './store/tree';
-import { freshLocalStore } from './testing';
+import { freshLocalStore } from '../../test/localStore';
 
 let client: QueryClient;
 const wrapper = ({ children }: { children: ReactNode }) => (

@@ -2,9 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { copyRecord } from './copy';
 import { formFields } from './body';
 import { duplicateRequest, newRequest } from './factories';
-import { newId, now } from './identity';
+import { newId, now } from '../lib/identity';
 import { sortEnvironments, sortSiblings } from './ordering';
-import { defaultUserSet, withUserSetDefaults } from './userSet';
+import { defaultUserSet, withUserSetDefaults } from '../api/userSet';
 import { fromWireBody, fromWireRequest, toWireBody, toWireRequest } from './wire';
 
 describe('identity', () => {

@@ -1,5 +1,8 @@
 import { create } from 'zustand';
-import type { UserSet } from './localWorkspace';
+import type { UserSet } from '../api/wireRecords';
+
+// The workspace document last received from the server (`WorkspaceStore`); saves build their
+// snapshot on top of it.
 
 export interface WorkspaceStore {
   workspace: UserSet | null;

@@ -1,5 +1,5 @@
 import { formFields } from './body';
-import { now } from './identity';
+import { now } from '../lib/identity';
 import type {
   ApiRequest,
   BodyType,
@@ -17,7 +17,7 @@ import type {
   WireFolder,
   WireRequest,
   WireRow,
-} from './wireRecords';
+} from '../api/wireRecords';
 
 const CARRIED_BODY_TYPES: readonly string[] = ['json', 'text', 'binary', 'none'];
 

@@ -1,13 +1,13 @@
 import { readFileSync, readdirSync, writeFileSync, mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ChangeKind } from '../changeOps';
+import type { ChangeKind } from '../../src/workspace/changes';
 import { generateFixture, type ContractFixture } from './generate';
 import { seededRandom } from './random';
 import { replay } from './replay';
 
-// Regenerate with: cd ui && CORVANE_WRITE_CONTRACT=1 npx vitest run src/sync/contract
-const FOLDER = `${resolve(import.meta.dirname, '../../../../contract/change-sequences')}/`;
+// Regenerate with: cd ui && CORVANE_WRITE_CONTRACT=1 npx vitest run test/contract
+const FOLDER = `${resolve(import.meta.dirname, '../../../contract/change-sequences')}/`;
 const SEEDS = Array.from({ length: 30 }, (_, i) => i + 1);
 const WRITE = process.env.CORVANE_WRITE_CONTRACT === '1';
 const fileOf = (seed: number) => `${FOLDER}${String(seed).padStart(3, '0')}.json`;

@@ -2,12 +2,12 @@
 // recording moves and reorders; each yields a contract fixture for the server's tests.
 // Test support: it runs on the fake IndexedDB of the unit tests.
 import { QueryClient } from '@tanstack/react-query';
-import { workspaceActions } from '../../workspace/actions';
-import { newCollection, newEnvironment, newFolder, newRequest } from '../../workspace/factories';
-import { newId } from '../../workspace/identity';
-import { sortSiblings } from '../../workspace/ordering';
-import type { ApiRequest, Collection, Folder } from '../../workspace/records';
-import { getEnvironments } from '../../workspace/store/environments';
+import { workspaceActions } from '../../src/workspace/actions';
+import { newCollection, newEnvironment, newFolder, newRequest } from '../../src/workspace/factories';
+import { newId } from '../../src/lib/identity';
+import { sortSiblings } from '../../src/workspace/ordering';
+import type { ApiRequest, Collection, Folder } from '../../src/workspace/records';
+import { getEnvironments } from '../../src/workspace/store/environments';
 import {
   getAllFolders,
   getAllRequests,
@@ -15,14 +15,15 @@ import {
   saveCollection,
   saveFolder,
   saveRequest,
-} from '../../workspace/store/tree';
-import { buildWorkspaceSnapshot, seedFromWorkspace } from '../../workspace/store/workspaceDocument';
-import { freshLocalStore } from '../../workspace/testing';
-import { withUserSetDefaults } from '../../workspace/userSet';
-import type { UserSet, WireCollection, WireFolder, WireRequest } from '../../workspace/wireRecords';
-import type { Change, ChangeOp, RequestPlace } from '../changeOps';
-import { createChangeQueue, recordChange, registerChangeQueue } from '../changeQueue';
-import { setSaveMode } from '../saveMode';
+} from '../../src/workspace/store/tree';
+import { buildWorkspaceSnapshot, seedFromWorkspace } from '../../src/workspace/store/workspaceDocument';
+import { freshLocalStore } from '../localStore';
+import { withUserSetDefaults } from '../../src/api/userSet';
+import type { UserSet, WireCollection, WireFolder, WireRequest } from '../../src/api/wireRecords';
+import type { ChangeOp } from '../../src/sync/changeOps';
+import type { Change, RequestPlace } from '../../src/workspace/changes';
+import { createChangeQueue, recordChange, registerChangeQueue } from '../../src/sync/changeQueue';
+import { setSaveMode } from '../../src/sync/saveMode';
 import type { Random } from './random';
 
 export interface ContractFixture {

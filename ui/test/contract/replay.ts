@@ -1,7 +1,8 @@
 // A reference reading of the change operations on a workspace document: what the server is
 // expected to do with a committed queue. The contract fixtures are checked against it.
-import type { UserSet, WireCollection, WireFolder, WireRequest } from '../../workspace/wireRecords';
-import type { ChangeOp, RequestPlace } from '../changeOps';
+import type { UserSet, WireCollection, WireFolder, WireRequest } from '../../src/api/wireRecords';
+import type { ChangeOp } from '../../src/sync/changeOps';
+import type { RequestPlace } from '../../src/workspace/changes';
 
 /** Listed members first, in the listed order, then the others as they were; unknown ids are ignored. */
 function reorder<T extends { id: string }>(items: T[], ids: string[]): T[] {

@@ -1,7 +1,7 @@
 import type { Environment, ResponseRecord, ScriptLogEntry } from '../../workspace/records';
 import type { RunScript } from '../execute';
-import { readScriptTimeLimit } from '../localSettings';
-import { getEnvironments, saveEnvironment } from '../../workspace/store';
+import { readScriptTimeLimit } from '../../lib/settings';
+import { getEnvironments, saveEnvironment } from '../../workspace/store/environments';
 import { runInWorker } from './workerEngine';
 import { DEFAULT_MEMORY_LIMIT_BYTES, type EngineInput, type EngineOutput, type ScriptData } from './engine';
 

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { newRequest } from '../factories';
-import type { ApiRequest } from '../records';
+import { newRequest } from '../../workspace/factories';
+import type { ApiRequest } from '../../workspace/records';
 import { startDraftAutosave } from './draftAutosave';
 import { createExplorerState } from './explorerState';
 

@@ -1,5 +1,5 @@
 import type { StoreApi } from 'zustand/vanilla';
-import type { ApiRequest } from '../records';
+import type { ApiRequest } from '../../workspace/records';
 import type { ExplorerState } from './explorerState';
 
 export const AUTOSAVE_DELAY_MS = 800;

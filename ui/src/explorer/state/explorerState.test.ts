@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { newRequest } from '../factories';
-import type { ApiRequest, ResponseRecord } from '../records';
+import { newRequest } from '../../workspace/factories';
+import type { ApiRequest, ResponseRecord } from '../../workspace/records';
 import { createExplorerState, type OpenTab } from './explorerState';
 
 let store: ReturnType<typeof createExplorerState>;

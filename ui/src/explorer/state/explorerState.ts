@@ -1,7 +1,7 @@
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { copyRecord } from '../copy';
-import type { ApiRequest, ResponseRecord } from '../records';
+import { copyRecord } from '../../workspace/copy';
+import type { ApiRequest, ResponseRecord } from '../../workspace/records';
 
 export interface OpenTab {
   requestId: string;

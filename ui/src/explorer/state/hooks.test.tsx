@@ -2,9 +2,9 @@ import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, expect, it } from 'vitest';
-import { newRequest } from '../factories';
-import { getRequest } from '../store/tree';
-import { freshLocalStore } from '../testing';
+import { newRequest } from '../../workspace/factories';
+import { getRequest } from '../../workspace/store/tree';
+import { freshLocalStore } from '../../../test/localStore';
 import { explorerState } from './explorerState';
 import { useDraftAutosave } from './hooks';
 

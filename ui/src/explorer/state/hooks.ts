@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef } from 'react';
-import { useWorkspaceActions } from '../actions';
+import { useWorkspaceActions } from '../../workspace/actions';
 import { startDraftAutosave, type DraftAutosave } from './draftAutosave';
 import { explorerState } from './explorerState';
 import { startTabPersistence } from './tabPersistence';

@@ -1,10 +1,10 @@
 import { afterEach, beforeEach, expect, it } from 'vitest';
-import { addWorkspaceChangeListener, type WorkspaceChange } from '../changeListeners';
-import { newRequest } from '../factories';
-import type { ApiRequest } from '../records';
-import { getTabsState, saveTabsState } from '../store/tabs';
-import { saveRequest } from '../store/tree';
-import { freshLocalStore } from '../testing';
+import { addWorkspaceChangeListener, type WorkspaceChange } from '../../workspace/changeListeners';
+import { newRequest } from '../../workspace/factories';
+import type { ApiRequest } from '../../workspace/records';
+import { getTabsState, saveTabsState } from '../../workspace/store/tabs';
+import { saveRequest } from '../../workspace/store/tree';
+import { freshLocalStore } from '../../../test/localStore';
 import { createExplorerState } from './explorerState';
 import { startTabPersistence } from './tabPersistence';
 

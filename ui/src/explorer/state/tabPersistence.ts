@@ -1,7 +1,7 @@
 import type { StoreApi } from 'zustand/vanilla';
-import { reportWorkspaceChange } from '../changeListeners';
-import { getTabsState, saveTabsState } from '../store/tabs';
-import { getRequest } from '../store/tree';
+import { reportWorkspaceChange } from '../../workspace/changeListeners';
+import { getTabsState, saveTabsState } from '../../workspace/store/tabs';
+import { getRequest } from '../../workspace/store/tree';
 import type { ExplorerState, OpenTab } from './explorerState';
 
 /** What the stored tab layout holds: ids, order, pins and the active tab. */

@@ -1,4 +1,4 @@
-import { now } from '../identity';
+import { now } from '../../lib/identity';
 import { withDatabase, type LocalDatabase } from './database';
 
 type RecordStore = 'collections' | 'folders' | 'requests' | 'environments';

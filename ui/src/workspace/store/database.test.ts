@@ -1,6 +1,6 @@
 import { openDB } from 'idb';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { freshLocalStore } from '../testing';
+import { freshLocalStore } from '../../../test/localStore';
 import { DATABASE_NAME, DATABASE_VERSION, forgetConnection, withDatabase } from './database';
 import { getCollections } from './tree';
 

@@ -1,5 +1,5 @@
 import { beforeEach, expect, it, vi } from 'vitest';
-import { freshLocalStore } from '../testing';
+import { freshLocalStore } from '../../../test/localStore';
 import type { ResponseRecord } from '../records';
 import { getResponseLogs, saveResponseLog } from './history';
 

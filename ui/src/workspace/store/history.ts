@@ -1,4 +1,4 @@
-import { newId, now } from '../identity';
+import { newId, now } from '../../lib/identity';
 import type { ResponseLog, ResponseRecord } from '../records';
 import { withDatabase } from './database';
 

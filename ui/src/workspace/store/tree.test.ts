@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { newCollection, newEnvironment, newFolder, newRequest } from '../factories';
-import { freshLocalStore } from '../testing';
+import { freshLocalStore } from '../../../test/localStore';
 import { getEnvironments, saveEnvironment, setActiveEnvironment } from './environments';
 import { getResponseLogs, saveResponseLog } from './history';
 import {

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { newRequest } from '../factories';
-import { freshLocalStore } from '../testing';
-import { defaultUserSet, withUserSetDefaults } from '../userSet';
-import type { Incoming, UserSet } from '../wireRecords';
+import { freshLocalStore } from '../../../test/localStore';
+import { defaultUserSet, withUserSetDefaults } from '../../api/userSet';
+import type { Incoming, UserSet } from '../../api/wireRecords';
 import { saveResponseLog, getResponseLogs } from './history';
 import { getTabsState, saveTabsState } from './tabs';
 import {

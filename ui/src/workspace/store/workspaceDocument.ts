@@ -10,7 +10,7 @@ import {
   toWireFolder,
   toWireRequest,
 } from '../wire';
-import type { Incoming, UserSet, WireFolder, WireRequest } from '../wireRecords';
+import type { Incoming, UserSet, WireFolder, WireRequest } from '../../api/wireRecords';
 import { STORES, withDatabase } from './database';
 import { getTabsState, saveTabsState } from './tabs';
 

@@ -1,0 +1,15 @@
+import type { UserSet } from '../api/wireRecords';
+import { queryClient } from '../lib/queryClient';
+import { useWorkspaceStore } from '../workspace/serverDocument';
+import { seedFromWorkspace } from '../workspace/store/workspaceDocument';
+
+/**
+ * Makes the server's document the workspace: every sign-in, the session check and every reload
+ * end here. The local store is replaced first, so a failed write leaves the last document and the
+ * local records as they were; the screens read again only once both hold the new copy.
+ */
+export async function adoptServerDocument(document: UserSet): Promise<void> {
+  await seedFromWorkspace(document);
+  useWorkspaceStore.getState().set_user_set(document);
+  await queryClient.invalidateQueries();
+}
