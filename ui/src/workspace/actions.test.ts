@@ -4,6 +4,13 @@ import { workspaceActions } from './actions';
 import { addWorkspaceChangeListener, type WorkspaceChange } from './changeListeners';
 import { newCollection, newEnvironment, newFolder, newRequest } from './factories';
 import { freshLocalStore } from '../../test/localStore';
+import {
+  getFoldersByCollection,
+  getRequestsByCollection,
+  getRequestsByFolder,
+  saveFolder,
+  saveRequest,
+} from './store/tree';
 import { toWireRequest } from './wire';
 
 let client: QueryClient;
@@ -125,5 +132,65 @@ describe('write actions', () => {
     const broken = { ...newCollection('C'), id: undefined as unknown as string };
     await expect(actions.saveCollection(broken)).rejects.toBeDefined();
     expect(changes).toHaveLength(1);
+  });
+});
+
+describe('the sidebar moves and reorders', () => {
+  const requestIn = (collectionId: string, order: number, folderId: string | null = null) =>
+    newRequest({ collectionId, folderId, order });
+
+  it('reorders the named members first and keeps the others after them, renumbered', async () => {
+    const actions = workspaceActions(client);
+    const [a, b, c] = [0, 1, 2].map((order) => requestIn('c', order));
+    for (const request of [a, b, c]) await saveRequest(request);
+    await actions.reorderRequests({ collection_id: 'c', folder_id: null }, [c.id, 'gone']);
+    expect((await getRequestsByCollection('c')).map((r) => [r.id, r.order])).toEqual([
+      [c.id, 0],
+      [a.id, 1],
+      [b.id, 2],
+    ]);
+    expect(changes).toEqual([
+      {
+        kind: 'reorder_requests',
+        payload: { collection_id: 'c', folder_id: null, ordered_request_ids: [c.id, a.id, b.id] },
+      },
+    ]);
+  });
+
+  it('inserts a request before another one of a different list, recording the move and the new order', async () => {
+    const actions = workspaceActions(client);
+    const [a, b] = [0, 1].map((order) => requestIn('c', order));
+    const moving = requestIn('d', 0);
+    for (const request of [a, b, moving]) await saveRequest(request);
+    await actions.insertRequest(moving, { collection_id: 'c', folder_id: null }, b.id);
+    expect((await getRequestsByCollection('c')).map((r) => r.id)).toEqual([a.id, moving.id, b.id]);
+    expect(changes.map((change) => change.kind)).toEqual(['move_request', 'reorder_requests']);
+    expect(changes[0]).toMatchObject({ payload: { order: 1, to: { collection_id: 'c', folder_id: null } } });
+  });
+
+  it('does nothing when a request or folder is dropped where it already is', async () => {
+    const actions = workspaceActions(client);
+    const request = requestIn('c', 0, 'f');
+    await actions.moveRequest(request, { collection_id: 'c', folder_id: 'f' });
+    await actions.moveFolder(newFolder('F', 'c', 0), 'c');
+    expect(changes).toEqual([]);
+  });
+
+  it('moves a folder with its requests to the end of another collection', async () => {
+    const actions = workspaceActions(client);
+    const folder = newFolder('F', 'c', 0);
+    await saveFolder(folder);
+    await saveFolder(newFolder('G', 'd', 4));
+    const inside = requestIn('c', 0, folder.id);
+    await saveRequest(inside);
+    await actions.moveFolder(folder, 'd');
+    expect((await getFoldersByCollection('d')).map((f) => [f.name, f.order])).toEqual([
+      ['G', 4],
+      ['F', 5],
+    ]);
+    expect((await getRequestsByFolder(folder.id)).map((r) => r.collectionId)).toEqual(['d']);
+    expect(changes).toEqual([
+      { kind: 'move_folder', payload: { folder_id: folder.id, to_collection_id: 'd' } },
+    ]);
   });
 });

@@ -4,16 +4,23 @@ import {
   activeEnvironmentChosen,
   collectionDeleted,
   collectionSaved,
+  collectionsReordered,
   environmentDeleted,
   environmentSaved,
   folderDeleted,
+  folderMoved,
   folderSaved,
+  foldersReordered,
   requestDeleted,
+  requestMoved,
   requestSaved,
+  requestsReordered,
   type Change,
+  type RequestPlace,
 } from './changes';
 import { reportWorkspaceChange } from './changeListeners';
 import { workspaceKeys } from './queryKeys';
+import { nextOrder } from './ordering';
 import type { ApiRequest, Collection, Environment, Folder } from './records';
 import * as environments from './store/environments';
 import * as tree from './store/tree';
@@ -29,6 +36,48 @@ export interface WorkspaceActions {
   saveEnvironment(environment: Environment): Promise<boolean>;
   deleteEnvironment(id: string): Promise<void>;
   setActiveEnvironment(id: string | null): Promise<void>;
+  // The sidebar's moves and reorders. Each reads the lists it renumbers afresh from the store.
+  /** A request dropped onto a container: it goes to the end there (`order` DROPPED_ORDER). */
+  moveRequest(request: ApiRequest, to: RequestPlace): Promise<void>;
+  /** A request dropped onto a request of another list: it takes that request's place, before it. */
+  insertRequest(request: ApiRequest, to: RequestPlace, beforeId: string | null): Promise<void>;
+  /** The named requests of the place first, in this order, then the rest as they were. */
+  reorderRequests(place: RequestPlace, orderedIds: readonly string[]): Promise<void>;
+  /** The folder and its requests to the end of another collection. */
+  moveFolder(folder: Folder, toCollectionId: string): Promise<void>;
+  reorderFolders(collectionId: string, orderedIds: readonly string[]): Promise<void>;
+  reorderCollections(orderedIds: readonly string[]): Promise<void>;
+}
+
+/** Sorts after everything normally found in a list. */
+export const DROPPED_ORDER = 9999;
+
+const placeOf = (request: ApiRequest): RequestPlace => ({
+  collection_id: request.collectionId ?? null,
+  folder_id: request.folderId || null,
+});
+
+const samePlace = (a: RequestPlace, b: RequestPlace): boolean =>
+  a.collection_id === b.collection_id && a.folder_id === b.folder_id;
+
+const requestsAt = (place: RequestPlace): Promise<ApiRequest[]> =>
+  place.folder_id
+    ? tree.getRequestsByFolder(place.folder_id)
+    : tree.getRequestsByCollection(place.collection_id);
+
+/** The named members first, in the named order, then the others in their current order. */
+function arrange<T extends { id: string }>(members: readonly T[], orderedIds: readonly string[]): T[] {
+  const named = orderedIds.flatMap((id) => members.filter((member) => member.id === id));
+  return [...named, ...members.filter((member) => !orderedIds.includes(member.id))];
+}
+
+/** Saves each member with its index as `order` through the raw store write, which reports nothing. */
+async function renumber<T extends { id: string; order: number }>(
+  members: readonly T[],
+  save: (member: T) => Promise<unknown>,
+): Promise<string[]> {
+  for (const [order, member] of members.entries()) await save({ ...member, order });
+  return members.map((member) => member.id);
 }
 
 function requestListKeys(collectionId: string | null, folderId: string | null): QueryKey[] {
@@ -40,14 +89,14 @@ function requestListKeys(collectionId: string | null, folderId: string | null): 
 
 export function workspaceActions(client: QueryClient): WorkspaceActions {
   // Nothing is refreshed or reported when the write fails: the error reaches the caller.
-  async function settle(keys: QueryKey[], change: Change): Promise<void> {
+  async function settle(keys: QueryKey[], ...changes: Change[]): Promise<void> {
     // Reported before the re-reads finish, so listeners hear of the writes in the order they landed.
     const refreshed = Promise.all(keys.map((queryKey) => client.invalidateQueries({ queryKey })));
-    reportWorkspaceChange(change);
+    for (const change of changes) reportWorkspaceChange(change);
     await refreshed;
   }
 
-  return {
+  const actions: WorkspaceActions = {
     async saveCollection(collection) {
       const existed = await tree.saveCollection(collection);
       await settle([workspaceKeys.collections], collectionSaved(collection, existed));
@@ -101,7 +150,77 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
       await environments.setActiveEnvironment(id);
       await settle([workspaceKeys.environments], activeEnvironmentChosen(id));
     },
+    async moveRequest(request, to) {
+      const from = placeOf(request);
+      if (samePlace(from, to)) return;
+      // Recorded at once; the save at the new place then records its update as any save does.
+      reportWorkspaceChange(requestMoved(request.id, from, to, DROPPED_ORDER));
+      await actions.saveRequest({
+        ...request,
+        collectionId: to.collection_id,
+        folderId: to.folder_id,
+        order: DROPPED_ORDER,
+      });
+      await Promise.all(
+        requestListKeys(from.collection_id, from.folder_id).map((queryKey) =>
+          client.invalidateQueries({ queryKey }),
+        ),
+      );
+    },
+    async insertRequest(request, to, beforeId) {
+      const from = placeOf(request);
+      const list = (await requestsAt(to)).filter((member) => member.id !== request.id);
+      const found = list.findIndex((member) => member.id === beforeId);
+      const index = found < 0 ? list.length : found;
+      const moved = { ...request, collectionId: to.collection_id, folderId: to.folder_id };
+      const ids = await renumber([...list.slice(0, index), moved, ...list.slice(index)], tree.saveRequest);
+      const changes = samePlace(from, to) ? [] : [requestMoved(request.id, from, to, index)];
+      await settle(
+        [
+          ...requestListKeys(from.collection_id, from.folder_id),
+          ...requestListKeys(to.collection_id, to.folder_id),
+        ],
+        ...changes,
+        requestsReordered(to, ids),
+      );
+    },
+    async reorderRequests(place, orderedIds) {
+      const ids = await renumber(arrange(await requestsAt(place), orderedIds), tree.saveRequest);
+      await settle(requestListKeys(place.collection_id, place.folder_id), requestsReordered(place, ids));
+    },
+    async moveFolder(folder, toCollectionId) {
+      if (folder.collectionId === toCollectionId) return;
+      const [targetFolders, requests] = await Promise.all([
+        tree.getFoldersByCollection(toCollectionId),
+        tree.getRequestsByFolder(folder.id),
+      ]);
+      await tree.saveFolder({ ...folder, collectionId: toCollectionId, order: nextOrder(targetFolders) });
+      for (const request of requests) await tree.saveRequest({ ...request, collectionId: toCollectionId });
+      await settle(
+        [
+          workspaceKeys.folders(folder.collectionId),
+          workspaceKeys.folders(toCollectionId),
+          workspaceKeys.folderRequests(folder.id),
+          workspaceKeys.allFoldersSearch,
+          workspaceKeys.allRequestsSearch,
+        ],
+        folderMoved(folder.id, toCollectionId),
+      );
+    },
+    async reorderFolders(collectionId, orderedIds) {
+      const folders = await tree.getFoldersByCollection(collectionId);
+      const ids = await renumber(arrange(folders, orderedIds), tree.saveFolder);
+      await settle(
+        [workspaceKeys.folders(collectionId), workspaceKeys.allFoldersSearch],
+        foldersReordered(collectionId, ids),
+      );
+    },
+    async reorderCollections(orderedIds) {
+      const ids = await renumber(arrange(await tree.getCollections(), orderedIds), tree.saveCollection);
+      await settle([workspaceKeys.collections], collectionsReordered(ids));
+    },
   };
+  return actions;
 }
 
 export function useWorkspaceActions(): WorkspaceActions {

@@ -113,3 +113,32 @@ export function environmentDeleted(id: string): Change {
 export function activeEnvironmentChosen(id: string | null): Change {
   return { kind: 'set_active_environment', payload: { environment_id: id } };
 }
+
+// A place exactly as the operations carry it, whatever else the given object holds.
+const wirePlace = ({ collection_id, folder_id }: RequestPlace): RequestPlace => ({
+  collection_id,
+  folder_id,
+});
+
+export function requestMoved(id: string, from: RequestPlace, to: RequestPlace, order: number): Change {
+  return {
+    kind: 'move_request',
+    payload: { request_id: id, from: wirePlace(from), to: wirePlace(to), order },
+  };
+}
+
+export function requestsReordered(place: RequestPlace, ids: string[]): Change {
+  return { kind: 'reorder_requests', payload: { ...wirePlace(place), ordered_request_ids: ids } };
+}
+
+export function folderMoved(id: string, toCollectionId: string): Change {
+  return { kind: 'move_folder', payload: { folder_id: id, to_collection_id: toCollectionId } };
+}
+
+export function foldersReordered(collectionId: string, ids: string[]): Change {
+  return { kind: 'reorder_folders', payload: { collection_id: collectionId, ordered_folder_ids: ids } };
+}
+
+export function collectionsReordered(ids: string[]): Change {
+  return { kind: 'reorder_collections', payload: { ordered_collection_ids: ids } };
+}

@@ -22,3 +22,7 @@ export function sortSiblings<T extends Sibling>(items: readonly T[]): T[] {
 export function sortEnvironments<T extends Pick<Environment, 'id' | 'createdAt'>>(items: readonly T[]): T[] {
   return [...items].sort((a, b) => compareText(a.createdAt, b.createdAt) || compareText(a.id, b.id));
 }
+
+/** The `order` that puts a new sibling after all of these. */
+export const nextOrder = (siblings: readonly { order?: number }[]): number =>
+  Math.max(-1, ...siblings.map((sibling) => sibling.order ?? 0)) + 1;

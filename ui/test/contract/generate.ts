@@ -1,28 +1,21 @@
-// Random edit sequences made through the workspace's write actions and the sidebar's way of
-// recording moves and reorders; each yields a contract fixture for the server's tests.
+// Random edit sequences made through the workspace's write actions, the sidebar's moves and
+// reorders included; each yields a contract fixture for the server's tests.
 // Test support: it runs on the fake IndexedDB of the unit tests.
 import { QueryClient } from '@tanstack/react-query';
-import { workspaceActions } from '../../src/workspace/actions';
+import { DROPPED_ORDER, workspaceActions } from '../../src/workspace/actions';
 import { newCollection, newEnvironment, newFolder, newRequest } from '../../src/workspace/factories';
 import { newId } from '../../src/lib/identity';
-import { sortSiblings } from '../../src/workspace/ordering';
+import { nextOrder, sortSiblings } from '../../src/workspace/ordering';
 import type { ApiRequest, Collection, Folder } from '../../src/workspace/records';
 import { getEnvironments } from '../../src/workspace/store/environments';
-import {
-  getAllFolders,
-  getAllRequests,
-  getCollections,
-  saveCollection,
-  saveFolder,
-  saveRequest,
-} from '../../src/workspace/store/tree';
+import { getAllFolders, getAllRequests, getCollections } from '../../src/workspace/store/tree';
 import { buildWorkspaceSnapshot, seedFromWorkspace } from '../../src/workspace/store/workspaceDocument';
 import { freshLocalStore } from '../localStore';
 import { withUserSetDefaults } from '../../src/api/userSet';
 import type { UserSet, WireCollection, WireFolder, WireRequest } from '../../src/api/wireRecords';
 import type { ChangeOp } from '../../src/sync/changeOps';
-import type { Change, RequestPlace } from '../../src/workspace/changes';
-import { createChangeQueue, recordChange, registerChangeQueue } from '../../src/sync/changeQueue';
+import type { RequestPlace } from '../../src/workspace/changes';
+import { createChangeQueue, registerChangeQueue } from '../../src/sync/changeQueue';
 import { setSaveMode } from '../../src/sync/saveMode';
 import type { Random } from './random';
 
@@ -85,9 +78,6 @@ function startDocument(seed: number, random: Random): UserSet {
   };
 }
 
-const nextOrder = (siblings: readonly { order?: number }[]): number =>
-  Math.max(-1, ...siblings.map((s) => s.order ?? 0)) + 1;
-
 interface Local {
   collections: Collection[];
   folders: Folder[];
@@ -126,7 +116,6 @@ export async function generateFixture(
   setSaveMode('change_queue');
   const queue = createChangeQueue();
   const unregister = registerChangeQueue(queue);
-  const record = (change: Change) => recordChange(change, queue);
   const actions = workspaceActions(new QueryClient());
   let lastActive: string | null | undefined;
 
@@ -159,12 +148,7 @@ export async function generateFixture(
       },
       async reorder_collections({ collections }) {
         if (collections.length < 2) return false;
-        const ordered = random.shuffle(sortSiblings(collections));
-        for (const [order, collection] of ordered.entries()) await saveCollection({ ...collection, order });
-        record({
-          kind: 'reorder_collections',
-          payload: { ordered_collection_ids: ordered.map((c) => c.id) },
-        });
+        await actions.reorderCollections(random.shuffle(sortSiblings(collections)).map((c) => c.id));
         return true;
       },
       async create_folder({ collections, folders }) {
@@ -195,27 +179,17 @@ export async function generateFixture(
         const folder = random.pick(local.folders);
         const targets = local.collections.filter((c) => c.id !== folder.collectionId);
         if (targets.length === 0) return false;
-        const target = random.pick(targets);
-        record({ kind: 'move_folder', payload: { folder_id: folder.id, to_collection_id: target.id } });
-        await saveFolder({
-          ...folder,
-          collectionId: target.id,
-          order: nextOrder(local.folders.filter((f) => f.collectionId === target.id)),
-        });
-        for (const request of local.requests.filter((r) => r.folderId === folder.id))
-          await saveRequest({ ...request, collectionId: target.id });
+        await actions.moveFolder(folder, random.pick(targets).id);
         return true;
       },
       async reorder_folders({ collections, folders }) {
         const collection = random.pick(collections);
         const group = sortSiblings(folders.filter((f) => f.collectionId === collection.id));
         if (group.length < 2) return false;
-        const ordered = random.shuffle(group);
-        for (const [order, folder] of ordered.entries()) await saveFolder({ ...folder, order });
-        record({
-          kind: 'reorder_folders',
-          payload: { collection_id: collection.id, ordered_folder_ids: ordered.map((f) => f.id) },
-        });
+        await actions.reorderFolders(
+          collection.id,
+          random.shuffle(group).map((f) => f.id),
+        );
         return true;
       },
       async create_request(local) {
@@ -266,27 +240,18 @@ export async function generateFixture(
         await actions.deleteRequest(request.id, request.collectionId, request.folderId);
         return true;
       },
-      // Dropped onto a container: the move is recorded at once, the save at the new place follows.
+      // Dropped onto a container.
       async move_request(local) {
         if (local.requests.length === 0) return false;
         const request = random.pick(local.requests);
-        // Two requests dropped onto one container would tie on 9999 and sort by id here.
+        // Two requests dropped onto one container would tie on DROPPED_ORDER and sort by id here.
         const targets = placesOf(local).filter(
           (place) =>
-            !samePlace(place, placeOf(request)) && groupAt(local, place).every((r) => r.order < 9999),
+            !samePlace(place, placeOf(request)) &&
+            groupAt(local, place).every((r) => r.order < DROPPED_ORDER),
         );
         if (targets.length === 0) return false;
-        const to = random.pick(targets);
-        record({
-          kind: 'move_request',
-          payload: { request_id: request.id, from: placeOf(request), to, order: 9999 },
-        });
-        await actions.saveRequest({
-          ...request,
-          collectionId: to.collection_id,
-          folderId: to.folder_id,
-          order: 9999,
-        });
+        await actions.moveRequest(request, random.pick(targets));
         return true;
       },
       // Dropped between the requests of another container: that container is renumbered.
@@ -297,33 +262,17 @@ export async function generateFixture(
         if (targets.length === 0) return false;
         const to = random.pick(targets);
         const group = groupAt(local, to);
-        const index = random.int(group.length + 1);
-        const ordered = [
-          ...group.slice(0, index),
-          { ...request, collectionId: to.collection_id, folderId: to.folder_id },
-          ...group.slice(index),
-        ];
-        for (const [order, member] of ordered.entries()) await saveRequest({ ...member, order });
-        record({
-          kind: 'move_request',
-          payload: { request_id: request.id, from: placeOf(request), to, order: index },
-        });
-        record({
-          kind: 'reorder_requests',
-          payload: { ...to, ordered_request_ids: ordered.map((r) => r.id) },
-        });
+        await actions.insertRequest(request, to, group[random.int(group.length + 1)]?.id ?? null);
         return true;
       },
       async reorder_requests(local) {
         const place = random.pick(placesOf(local));
         const group = groupAt(local, place);
         if (group.length < 2) return false;
-        const ordered = random.shuffle(group);
-        for (const [order, member] of ordered.entries()) await saveRequest({ ...member, order });
-        record({
-          kind: 'reorder_requests',
-          payload: { ...place, ordered_request_ids: ordered.map((r) => r.id) },
-        });
+        await actions.reorderRequests(
+          place,
+          random.shuffle(group).map((r) => r.id),
+        );
         return true;
       },
       async create_environment() {
