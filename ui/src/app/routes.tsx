@@ -1,32 +1,29 @@
-import { Typography } from '@mui/material';
-import { useTranslation } from 'react-i18next';
 import { Navigate, type RouteObject } from 'react-router';
 import { GoogleCallbackPage } from '../account/GoogleCallbackPage';
 import { LoginPage } from '../account/LoginPage';
 import { SignupPage } from '../account/SignupPage';
-import { AppLayout } from './AppLayout';
 import { AuthGate } from './AuthGate';
 import { ErrorScreen } from './ErrorScreen';
 import { NotFoundScreen } from './NotFoundScreen';
 import { RootFrame } from './RootFrame';
 
-/** Stands in for the API Explorer and Mockwell screens until they land. */
-function AreaTitle({ titleKey, fallback }: { titleKey: string; fallback: string }) {
-  const { t } = useTranslation();
-  return (
-    <Typography variant="h5" component="h1" sx={{ p: 3 }} data-testid="workspace-screen">
-      {t(titleKey, fallback)}
-    </Typography>
-  );
-}
+// The signed-in frame and the large features load with their routes, so the sign-in pages
+// start without them.
+const appLayout = async () => ({ Component: (await import('./AppLayout')).AppLayout });
+const explorerScreen = async () => ({
+  Component: (await import('../explorer/ExplorerScreen')).ExplorerScreen,
+});
+const mockScreen = async () => ({ Component: (await import('../mock/MockScreen')).MockScreen });
 
-const explorer = <AreaTitle titleKey="apiExplorer.title" fallback="API Explorer" />;
+/** Drawn while the routes of the first address load: nothing, as before the English texts arrive. */
+const NothingYet = () => null;
 
 export const routes: RouteObject[] = [
   {
     path: '/',
     element: <RootFrame />,
     errorElement: <ErrorScreen />,
+    HydrateFallback: NothingYet,
     children: [
       { index: true, element: <Navigate to="/api-explorer" replace /> },
       { path: 'login', element: <LoginPage /> },
@@ -37,16 +34,16 @@ export const routes: RouteObject[] = [
         element: <AuthGate />,
         children: [
           {
-            element: <AppLayout />,
+            lazy: appLayout,
             children: [
               {
                 path: 'api-explorer',
                 children: [
-                  { index: true, element: explorer },
-                  { path: 'request/:requestId', element: explorer },
+                  { index: true, lazy: explorerScreen },
+                  { path: 'request/:requestId', lazy: explorerScreen },
                 ],
               },
-              { path: 'mock', element: <AreaTitle titleKey="mockServer.title" fallback="Mockwell" /> },
+              { path: 'mock', lazy: mockScreen },
             ],
           },
         ],
