@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <limits>
 #include <map>
 
 #include "oidc/base64url.hpp"
@@ -39,13 +40,17 @@ const TestSigner& signer() {
     return instance;
 }
 
-TEST(Base64Url, RoundTripsAndRefusesForeignCharacters) {
+TEST(Base64Url, RoundTripsAndRefusesForeignCharactersAndOtherSpellings) {
     for (const std::string& bytes : {std::string{}, std::string{"f"}, std::string{"fo"}, std::string{"foo"},
                                      std::string{"foob"}, std::string("\xff\x00\xfe", 3)})
         EXPECT_EQ(base64url_decode(base64url_encode(bytes)), bytes);
     EXPECT_EQ(base64url_encode("\xfb\xff"), "-_8");
     EXPECT_FALSE(base64url_decode("ab+c"));
     EXPECT_FALSE(base64url_decode("a"));
+    // One spelling per byte string: unused bits must be zero and padding is not part of it.
+    EXPECT_EQ(base64url_decode("QQ"), "A");
+    for (const auto* other_spelling : {"QR", "QUJ", "QQ==", "QUI=", "Q Q"})
+        EXPECT_FALSE(base64url_decode(other_spelling)) << other_spelling;
     // The PKCE example of RFC 7636 appendix B.
     EXPECT_EQ(pkce_challenge("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
               "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
@@ -67,6 +72,12 @@ TEST(IdToken, AcceptsAValidTokenAndRefusesEachBrokenClaim) {
         return changed;
     };
     const TestSigner stranger("key-1");
+    // One character of the signature changed, the token still well formed.
+    auto tampered = [](std::string token) {
+        auto& c = token[token.size() - 10];
+        c = c == 'A' ? 'B' : 'A';
+        return token;
+    };
     struct Case {
         std::string token;
         const char* error;
@@ -80,14 +91,24 @@ TEST(IdToken, AcceptsAValidTokenAndRefusesEachBrokenClaim) {
         {signer().sign(with("nonce", "replayed")), "ID token nonce does not match"},
         {stranger.sign(claims()), "ID token signature is not valid"},
         {signer().sign(claims(), "HS256"), "ID token algorithm is not RS256"},
-        {signer().sign(claims()) + "x", "ID token signature is not valid"},
+        {tampered(signer().sign(claims())), "ID token signature is not valid"},
+        {signer().sign(claims()) + "x", "ID token is malformed"},
         {"not.a-token", "ID token is malformed"},
+        {signer().sign(claims(), "RS256", {{"crit", json::array{"exp"}}, {"exp", 1}}),
+         "ID token has critical header extensions"},
+        {signer().sign(with("azp", "other-client")), "ID token authorized party is not this client"},
+        {signer().sign(with("exp", 1e300)), "ID token times are not whole seconds"},
+        {signer().sign(with("nbf", -1e300)), "ID token times are not whole seconds"},
+        {signer().sign(with("iat", "soon")), "ID token times are not whole seconds"},
     };
     for (const auto& test : cases)
         EXPECT_EQ(verify_id_token(test.token, keys, expected).error, test.error) << test.error;
     auto azp = with("aud", json::array{"client-1", "other"});
     azp["azp"] = "client-1";
     EXPECT_TRUE(verify_id_token(signer().sign(azp), keys, expected).ok());
+    // The largest time that fits is read, not wrapped round.
+    EXPECT_TRUE(
+        verify_id_token(signer().sign(with("exp", std::numeric_limits<std::int64_t>::max())), keys, expected).ok());
 }
 
 TEST(IdToken, RefusesShortKeys) {

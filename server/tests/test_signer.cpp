@@ -49,8 +49,13 @@ std::string TestSigner::jwks() const {
     return boost::json::serialize(boost::json::object{{"keys", boost::json::array{key}}});
 }
 
-std::string TestSigner::sign(const boost::json::object& claims, const std::string& alg) const {
-    const auto header = boost::json::serialize(boost::json::object{{"alg", alg}, {"typ", "JWT"}, {"kid", kid_}});
+std::string TestSigner::sign(const boost::json::object& claims, const std::string& alg,
+                             const boost::json::object& extra_header) const {
+    auto fields = extra_header;
+    fields["alg"] = alg;
+    fields["typ"] = "JWT";
+    fields["kid"] = kid_;
+    const auto header = boost::json::serialize(fields);
     const auto signed_part =
         oidc::base64url_encode(header) + "." + oidc::base64url_encode(boost::json::serialize(claims));
     EVP_MD_CTX* context = EVP_MD_CTX_new();

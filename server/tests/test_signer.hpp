@@ -16,7 +16,8 @@ public:
 
     // {"keys": [this public key]}
     [[nodiscard]] std::string jwks() const;
-    [[nodiscard]] std::string sign(const boost::json::object& claims, const std::string& alg = "RS256") const;
+    [[nodiscard]] std::string sign(const boost::json::object& claims, const std::string& alg = "RS256",
+                                   const boost::json::object& extra_header = {}) const;
 
 private:
     std::string kid_;

@@ -7,31 +7,36 @@
 
 namespace corvane::auth {
 
-namespace {
-
-std::string to_hex(const unsigned char* bytes, std::size_t size) {
-    std::string out(size * 2 + 1, '\0');
-    sodium_bin2hex(out.data(), out.size(), bytes, size);
+std::string to_hex(std::string_view bytes) {
+    std::string out(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     out.pop_back();
     return out;
 }
-
-}  // namespace
 
 void init_crypto() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
 }
 
-std::string new_token() {
-    std::array<unsigned char, 32> bytes{};
+std::string random_bytes(std::size_t count) {
+    std::string bytes(count, '\0');
     randombytes_buf(bytes.data(), bytes.size());
-    return to_hex(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::string new_token() {
+    return to_hex(random_bytes(32));
+}
+
+std::string sha256(std::string_view text) {
+    std::string hash(crypto_hash_sha256_BYTES, '\0');
+    crypto_hash_sha256(reinterpret_cast<unsigned char*>(hash.data()),
+                       reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    return hash;
 }
 
 std::string digest(std::string_view text) {
-    std::array<unsigned char, crypto_hash_sha256_BYTES> hash{};
-    crypto_hash_sha256(hash.data(), reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    return to_hex(hash.data(), hash.size());
+    return to_hex(sha256(text));
 }
 
 std::string new_code() {
@@ -40,11 +45,10 @@ std::string new_code() {
 }
 
 std::string new_uuid() {
-    std::array<unsigned char, 16> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    const auto hex = to_hex(bytes.data(), bytes.size());
+    auto bytes = random_bytes(16);
+    bytes[6] = static_cast<char>((static_cast<unsigned char>(bytes[6]) & 0x0FU) | 0x40U);
+    bytes[8] = static_cast<char>((static_cast<unsigned char>(bytes[8]) & 0x3FU) | 0x80U);
+    const auto hex = to_hex(bytes);
     return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
            hex.substr(20);
 }

@@ -1,59 +1,32 @@
 #include "oidc/base64url.hpp"
 
-#include <array>
-#include <cstdint>
+#include <sodium.h>
 
 namespace corvane::oidc {
 
 namespace {
 
-constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-constexpr std::array<int, 256> decoding_table() {
-    std::array<int, 256> table{};
-    for (auto& entry : table) entry = -1;
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        table[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
-    return table;
-}
+constexpr int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 
 }  // namespace
 
 std::string base64url_encode(std::string_view bytes) {
-    std::string text;
-    text.reserve((bytes.size() * 4 + 2) / 3);
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (const char c : bytes) {
-        buffer = (buffer << 8) | static_cast<unsigned char>(c);
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            text.push_back(alphabet[(buffer >> bits) & 0x3FU]);
-        }
-    }
-    if (bits > 0) text.push_back(alphabet[(buffer << (6 - bits)) & 0x3FU]);
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
+    sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      variant);
+    text.pop_back();  // the terminating NUL
     return text;
 }
 
 std::optional<std::string> base64url_decode(std::string_view text) {
-    static constexpr auto table = decoding_table();
-    while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-    std::string bytes;
-    bytes.reserve(text.size() * 3 / 4);
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (const char c : text) {
-        const int value = table[static_cast<unsigned char>(c)];
-        if (value < 0) return std::nullopt;
-        buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<char>((buffer >> bits) & 0xFFU));
-        }
-    }
-    if (bits >= 6) return std::nullopt;  // one leftover character cannot encode a byte
+    std::string bytes(text.size() * 3 / 4 + 1, '\0');
+    std::size_t length = 0;
+    // No end pointer: the whole text must decode, and libsodium refuses padding and unused bits
+    // that are not zero, so every byte string has exactly one accepted spelling.
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data(), text.size(),
+                          nullptr, &length, nullptr, variant) != 0)
+        return std::nullopt;
+    bytes.resize(length);
     return bytes;
 }
 

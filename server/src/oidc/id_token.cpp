@@ -75,13 +75,20 @@ std::optional<Parts> split(std::string_view token) {
                  token.substr(0, second)};
 }
 
-std::optional<std::int64_t> seconds_of(const json::object& claims, std::string_view key) {
+// A time claim: absent, or whole seconds that fit in 64 bits. The checked conversion means a
+// hostile value such as 1e300 is refused instead of being cast.
+struct Seconds {
+    bool malformed = false;
+    std::optional<std::int64_t> value;
+};
+
+Seconds seconds_of(const json::object& claims, std::string_view key) {
     const auto* value = claims.if_contains(key);
-    if (!value) return std::nullopt;
+    if (!value) return {};
     std::error_code error;
-    const auto number = value->to_number<double>(error);
-    if (error) return std::nullopt;
-    return static_cast<std::int64_t>(number);
+    const auto number = value->to_number<std::int64_t>(error);
+    if (error) return {true, std::nullopt};
+    return {false, number};
 }
 
 bool audience_matches(const json::object& claims, const std::string& audience) {
@@ -158,6 +165,11 @@ IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const I
         check.error = "ID token algorithm is not RS256";
         return check;
     }
+    // A critical extension changes how the token must be read; we understand none.
+    if (header->contains("crit")) {
+        check.error = "ID token has critical header extensions";
+        return check;
+    }
     if (!keys.verify(std::string{text_of(*header, "kid")}, parts->signed_part, *signature)) {
         check.error = "ID token signature is not valid";
         return check;
@@ -174,16 +186,27 @@ IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const I
         check.error = "ID token audience is not this client";
         return check;
     }
+    // Whoever the token names as its holder must be us too (OpenID Connect Core 2).
+    if (const auto* azp = claims->if_contains("azp");
+        azp && !(azp->is_string() && azp->get_string() == expected.audience)) {
+        check.error = "ID token authorized party is not this client";
+        return check;
+    }
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(expected.now.time_since_epoch()).count();
     const auto leeway = expected.leeway.count();
     const auto expires = seconds_of(*claims, "exp");
-    if (!expires || *expires + leeway < now) {
+    const auto not_before = seconds_of(*claims, "nbf");
+    const auto issued = seconds_of(*claims, "iat");
+    if (expires.malformed || not_before.malformed || issued.malformed) {
+        check.error = "ID token times are not whole seconds";
+        return check;
+    }
+    // Compared so that no sum can overflow, whatever the token says.
+    if (!expires.value || *expires.value < now - leeway) {
         check.error = "ID token has expired";
         return check;
     }
-    const auto not_before = seconds_of(*claims, "nbf");
-    const auto issued = seconds_of(*claims, "iat");
-    if ((not_before && *not_before - leeway > now) || (issued && *issued - leeway > now)) {
+    if ((not_before.value && *not_before.value > now + leeway) || (issued.value && *issued.value > now + leeway)) {
         check.error = "ID token is not valid yet";
         return check;
     }

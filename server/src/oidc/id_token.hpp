@@ -44,8 +44,9 @@ struct IdTokenCheck {
 // The key id named in a token's header (empty when none or unreadable).
 std::string key_id_of(std::string_view token);
 
-// Verifies an ID token: RS256 signature against the key set, issuer, audience (and azp when
-// several audiences), expiry, not-before, issued-at and nonce.
+// Verifies an ID token: RS256 signature against the key set, no critical header extensions,
+// issuer, audience, azp (when present, or required with several audiences), expiry, not-before,
+// issued-at (whole seconds) and nonce.
 IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const IdTokenExpectations& expected);
 
 }  // namespace corvane::oidc

@@ -1,7 +1,5 @@
 #include "oidc/state_store.hpp"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sodium.h>
 
 #include <algorithm>
@@ -18,17 +16,11 @@ namespace corvane::oidc {
 namespace json = boost::json;
 
 std::string random_token(std::size_t bytes) {
-    std::vector<unsigned char> buffer(bytes);
-    if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) throw std::runtime_error("no random bytes");
-    return base64url_encode({reinterpret_cast<const char*>(buffer.data()), buffer.size()});
+    return base64url_encode(auth::random_bytes(bytes));
 }
 
 std::string pkce_challenge(std::string_view verifier) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(verifier.data(), verifier.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("sha256 failed");
-    return base64url_encode({reinterpret_cast<const char*>(digest), length});
+    return base64url_encode(auth::sha256(verifier));
 }
 
 namespace {
@@ -45,13 +37,6 @@ Key sealing_key(std::string_view state) {
     return key;
 }
 
-std::string to_hex(const std::vector<unsigned char>& bytes) {
-    std::string hex(bytes.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
-    hex.pop_back();
-    return hex;
-}
-
 std::string seal(std::string_view plain, std::string_view state) {
     std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size());
     randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
@@ -59,7 +44,7 @@ std::string seal(std::string_view plain, std::string_view state) {
     crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
                           reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), sealed.data(),
                           key.data());
-    return to_hex(sealed);
+    return auth::to_hex({reinterpret_cast<const char*>(sealed.data()), sealed.size()});
 }
 
 std::optional<std::string> open(const std::string& hex, std::string_view state) {
