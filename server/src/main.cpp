@@ -35,7 +35,11 @@
 namespace {
 
 std::unique_ptr<corvane::mail::Mailer> make_mailer(const corvane::Settings& settings) {
-    if (!settings.smtp_url.empty()) return corvane::mail::smtp_mailer(settings.smtp_url, settings.mail_from);
+    if (!settings.smtp_url.empty()) {
+        return corvane::mail::smtp_mailer(
+            settings.smtp_url, settings.mail_from,
+            corvane::mail::encryption_for(settings.smtp_url, settings.mode == corvane::Mode::production));
+    }
     spdlog::warn("event=dev_outbox_enabled note=\"no --smtp-url: sign-up codes are written to this log\"");
     return corvane::mail::log_outbox();
 }

@@ -19,6 +19,7 @@ TEST_P(AccountFlow, SignUpWithMailedCodeThenWorkspaceRoundTrip) {
     const auto mail = sink->messages();
     ASSERT_EQ(mail.size(), 1U);
     EXPECT_EQ(mail[0].at("to").as_array()[0].as_string(), "Ada@Example.test");
+    EXPECT_TRUE(mail[0].at("message_id").as_string().ends_with("@corvane.local>")) << mail[0];
     const auto code = sink->code_for("Ada@Example.test");
 
     const auto confirmed =

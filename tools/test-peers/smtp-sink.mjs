@@ -1,10 +1,10 @@
 // SMTP sink for tests: accepts every message on loopback and writes it to a directory.
 //
-//   node tools/test-peers/smtp-sink.mjs --port 0 --dir /tmp/mails
+//   node tools/test-peers/smtp-sink.mjs --port 0 --dir /tmp/mails [--host 127.0.0.1]
 //
-// Prints one line "smtp-sink listening on 127.0.0.1:PORT" once it accepts connections
+// Prints one line "smtp-sink listening on HOST:PORT" once it accepts connections
 // (with --port 0 the system picks the port). Each received message becomes one file
-// DIR/<n>.json holding {from, to: [addresses], subject, text}, written to a temporary
+// DIR/<n>.json holding {from, to: [addresses], subject, text, message_id}, written to a temporary
 // name first and renamed, so a reader never sees half a file. No authentication, no TLS.
 // Stops on SIGTERM or SIGINT, or when its standard input closes if --exit-with-stdin is given.
 import { SMTPServer } from 'smtp-server';
@@ -18,6 +18,7 @@ function option(name, fallback) {
 }
 
 const port = Number(option('port', '2525'));
+const host = option('host', '127.0.0.1');
 const dir = option('dir', './mails');
 mkdirSync(dir, { recursive: true });
 let count = 0;
@@ -35,6 +36,7 @@ const server = new SMTPServer({
           to: session.envelope.rcptTo.map((r) => r.address),
           subject: mail.subject ?? '',
           text: mail.text ?? '',
+          message_id: mail.messageId ?? '',
         };
         const file = join(dir, `${count}.json`);
         writeFileSync(`${file}.tmp`, JSON.stringify(record));
@@ -45,8 +47,8 @@ const server = new SMTPServer({
   },
 });
 
-server.listen(port, '127.0.0.1', () => {
-  console.log(`smtp-sink listening on 127.0.0.1:${server.server.address().port}`);
+server.listen(port, host, () => {
+  console.log(`smtp-sink listening on ${host}:${server.server.address().port}`);
 });
 const stop = () => server.close(() => process.exit(0));
 process.on('SIGTERM', stop);

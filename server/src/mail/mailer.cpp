@@ -1,6 +1,8 @@
 #include "mail/mailer.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+
+#include "auth/secrets.hpp"
 
 namespace corvane::mail {
 
@@ -21,6 +25,14 @@ std::string bare_address(const std::string& from) {
         return from.substr(open + 1, close - open - 1);
     }
     return from;
+}
+
+// "<random@domain of the sender>": unique, and says nothing about the recipient or the code.
+std::string message_id(const std::string& from) {
+    const auto address = bare_address(from);
+    const auto at = address.rfind('@');
+    const auto domain = at == std::string::npos || at + 1 == address.size() ? "corvane.local" : address.substr(at + 1);
+    return "<" + auth::to_hex(auth::random_bytes(16)) + "@" + domain + ">";
 }
 
 std::string rfc5322_date() {
@@ -47,12 +59,14 @@ std::size_t read_upload(char* buffer, std::size_t size, std::size_t count, void*
 
 class SmtpMailer final : public Mailer {
 public:
-    SmtpMailer(std::string url, std::string from) : url_(std::move(url)), from_(std::move(from)) {}
+    SmtpMailer(std::string url, std::string from, Encryption encryption)
+        : url_(std::move(url)), from_(std::move(from)), encryption_(encryption) {}
 
     void send(const Message& message) override {
-        Upload upload{"Date: " + rfc5322_date() + "\r\nTo: <" + message.to + ">\r\nFrom: " + from_ + "\r\nSubject: " +
-                      message.subject + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
-                      message.text + "\r\n"};
+        Upload upload{"Date: " + rfc5322_date() + "\r\nMessage-ID: " + message_id(from_) + "\r\nTo: <" + message.to +
+                      ">\r\nFrom: " + from_ + "\r\nSubject: " + message.subject +
+                      "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + message.text +
+                      "\r\n"};
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
         if (!curl) throw std::runtime_error("curl_easy_init failed");
         const auto sender = "<" + bare_address(from_) + ">";
@@ -67,7 +81,8 @@ public:
         curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, 10L);
         curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 30L);
-        curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        curl_easy_setopt(curl.get(), CURLOPT_USE_SSL,
+                         static_cast<long>(encryption_ == Encryption::required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         const auto code = curl_easy_perform(curl.get());
         curl_slist_free_all(recipients);
         if (code != CURLE_OK) throw std::runtime_error(std::string("SMTP: ") + curl_easy_strerror(code));
@@ -76,6 +91,7 @@ public:
 private:
     std::string url_;
     std::string from_;
+    Encryption encryption_;
 };
 
 class LogOutbox final : public Mailer {
@@ -88,8 +104,25 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Mailer> smtp_mailer(std::string url, std::string from) {
-    return std::make_unique<SmtpMailer>(std::move(url), std::move(from));
+bool names_loopback_host(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    char* host = nullptr;
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+        return false;
+    const std::string name(host);
+    curl_free(host);
+    if (name == "localhost" || name == "[::1]") return true;
+    in_addr v4{};
+    return inet_pton(AF_INET, name.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24U) == 127U;
+}
+
+Encryption encryption_for(const std::string& url, bool production) {
+    return production && !names_loopback_host(url) ? Encryption::required : Encryption::when_offered;
+}
+
+std::unique_ptr<Mailer> smtp_mailer(std::string url, std::string from, Encryption encryption) {
+    return std::make_unique<SmtpMailer>(std::move(url), std::move(from), encryption);
 }
 
 std::unique_ptr<Mailer> log_outbox() {

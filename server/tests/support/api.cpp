@@ -42,18 +42,19 @@ ApiAnswer get(unsigned short port, const std::string& path, const std::string& a
     return call(port, verb::get, path, std::nullopt, {.authorization = authorization});
 }
 
-SmtpSink::SmtpSink() {
+SmtpSink::SmtpSink(std::string host) : host_(std::move(host)) {
     const auto script = std::string(CORVANE_SOURCE_DIR) + "/tools/test-peers/smtp-sink.mjs";
     const auto out_path = dir_.path() + "/sink.out";
     std::fflush(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         std::freopen(out_path.c_str(), "w", stdout);
-        ::execlp("node", "node", script.c_str(), "--port", "0", "--dir", (dir_.path() + "/mail").c_str(), nullptr);
+        ::execlp("node", "node", script.c_str(), "--port", "0", "--dir", (dir_.path() + "/mail").c_str(), "--host",
+                 host_.c_str(), nullptr);
         std::_Exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    const std::regex listening("listening on [^ ]+:([0-9]+)");
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(out_path);
         std::stringstream text;

@@ -32,15 +32,16 @@ ApiAnswer post(unsigned short port, const std::string& path, const boost::json::
                const std::string& authorization = {});
 ApiAnswer get(unsigned short port, const std::string& path, const std::string& authorization = {});
 
-// The SMTP sink of tools/test-peers, on a free loopback port.
+// The SMTP sink of tools/test-peers, on a free port of the given local address (loopback
+// unless told).
 class SmtpSink {
 public:
-    SmtpSink();
+    explicit SmtpSink(std::string host = "127.0.0.1");
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;
 
-    [[nodiscard]] std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+    [[nodiscard]] std::string url() const { return "smtp://" + host_ + ":" + std::to_string(port_); }
     // The six-digit code of the latest message to that address; waits for it to arrive.
     std::string code_for(const std::string& email) const;
     // Every message received so far, as the sink wrote them.
@@ -48,6 +49,7 @@ public:
 
 private:
     TempDir dir_;
+    std::string host_;
     int pid_ = -1;
     unsigned short port_ = 0;
 };
