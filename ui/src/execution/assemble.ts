@@ -1,6 +1,5 @@
 import { formFields } from '../workspace/body';
 import type { ApiRequest, KeyValueRow } from '../workspace/records';
-import { formUrlEncode } from './encoding';
 import { stripJsonComments } from './jsonComments';
 import { activeRows } from './variables';
 
@@ -37,10 +36,9 @@ export function buildUrl(request: Pick<ApiRequest, 'url' | 'params'>, substitute
   if (params.length === 0) return substitute(url);
   const question = url.indexOf('?');
   const base = substitute(question < 0 ? url : url.slice(0, question));
-  const query = params.map(
-    (row) => `${formUrlEncode(substitute(row.key))}=${formUrlEncode(substitute(row.value))}`,
-  );
-  return `${base}?${query.join('&')}`;
+  // application/x-www-form-urlencoded, as forms send their fields.
+  const query = new URLSearchParams(params.map((row) => [substitute(row.key), substitute(row.value)]));
+  return `${base}?${query}`;
 }
 
 export function findHeader(headers: HeaderList, name: string): number {

@@ -1,7 +1,6 @@
 import type { AssembledBody, FormPart, HeaderList } from './assemble';
 import { hostBridge } from '../host/bridge';
 import { nativeFetch } from '../host/nativeFetch';
-import type { MultipartPart } from '../host/multipart';
 
 export interface TransportRequest {
   method: string;
@@ -34,22 +33,19 @@ export function headerByteString(value: string): string {
   return String.fromCharCode(...utf8.encode(value));
 }
 
-const multipartParts = (parts: FormPart[]): MultipartPart[] =>
-  parts.map((part) =>
-    part.kind === 'file'
-      ? { name: part.name, file: part.file, fileName: part.fileName }
-      : { name: part.name, value: part.value },
-  );
-
-function fetchBody(body: AssembledBody | null): BodyInit | undefined {
-  if (body === null) return undefined;
-  if (body.kind === 'text') return body.text;
+/** The form both transports send, so the browser and the desktop host encode it alike. */
+function formData(parts: readonly FormPart[]): FormData {
   const form = new FormData();
-  for (const part of body.parts) {
+  for (const part of parts) {
     if (part.kind === 'file') form.append(part.name, part.file, part.fileName);
     else form.append(part.name, part.value);
   }
   return form;
+}
+
+function fetchBody(body: AssembledBody | null): BodyInit | undefined {
+  if (body === null) return undefined;
+  return body.kind === 'text' ? body.text : formData(body.parts);
 }
 
 export const browserTransport: Transport = async (url, { method, headers, body, signal }) => {
@@ -82,7 +78,7 @@ export const hostTransport: Transport = async (url, { method, headers, body, sig
       ? null
       : body.kind === 'text'
         ? body
-        : { kind: 'form' as const, parts: multipartParts(body.parts) };
+        : { kind: 'form' as const, form: formData(body.parts) };
   return nativeFetch(host, url, { method, headers, body: nativeBody, signal });
 };
 

@@ -58,16 +58,13 @@ it('reads a body of many chunks whole and in order', async () => {
 
 it('encodes a form as multipart with a generated boundary unless a content type is given', async () => {
   const file = new File([new Uint8Array([0, 255, 10])], 'a "b".bin');
+  const form = new FormData();
+  form.append('k', 'v');
+  form.append('f', file, file.name);
   const response = await nativeFetch(fakeHost.host, `${server.url}/echo`, {
     method: 'POST',
     headers: [],
-    body: {
-      kind: 'form',
-      parts: [
-        { name: 'k', value: 'v' },
-        { name: 'f', file, fileName: file.name },
-      ],
-    },
+    body: { kind: 'form', form },
   });
   const type = response.headers.find(([n]) => n === 'x-type')![1];
   const boundary = /boundary=(.+)$/.exec(type)![1];

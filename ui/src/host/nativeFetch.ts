@@ -1,7 +1,6 @@
 import { asError, invoke, type CorvaneHost } from './bridge';
-import { encodeMultipart, type MultipartPart } from './multipart';
 
-export type NativeBody = { kind: 'text'; text: string } | { kind: 'form'; parts: MultipartPart[] } | null;
+export type NativeBody = { kind: 'text'; text: string } | { kind: 'form'; form: FormData } | null;
 
 export interface NativeFetchInit {
   method: string;
@@ -51,9 +50,12 @@ async function serialise(
   if (init.body === null) return { headers: init.headers, data: null };
   if (init.body.kind === 'text')
     return { headers: init.headers, data: new TextEncoder().encode(init.body.text) };
-  const { bytes, contentType } = await encodeMultipart(init.body.parts);
+  // The platform's own multipart encoder, the one the browser's fetch uses for the same form.
+  const encoded = new Response(init.body.form);
+  const data = new Uint8Array(await encoded.arrayBuffer());
+  const contentType = encoded.headers.get('Content-Type') ?? 'multipart/form-data';
   const hasType = init.headers.some(([name]) => name.toLowerCase() === 'content-type');
-  return { headers: hasType ? init.headers : [...init.headers, ['Content-Type', contentType]], data: bytes };
+  return { headers: hasType ? init.headers : [...init.headers, ['Content-Type', contentType]], data };
 }
 
 /** The announced body size, when it can be trusted for allocating the body up front. */

@@ -1,11 +1,12 @@
 // @vitest-environment node
-import { getQuickJS, type QuickJSWASMModule } from 'quickjs-emscripten';
+import type { QuickJSWASMModule } from 'quickjs-emscripten-core';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { DEFAULT_MEMORY_LIMIT_BYTES, runInQuickJS, timeLimitMessage, type ScriptData } from './engine';
+import { loadQuickJS } from './quickjs';
 
 let quickjs: QuickJSWASMModule;
 beforeAll(async () => {
-  quickjs = await getQuickJS();
+  quickjs = await loadQuickJS();
 });
 
 const data: ScriptData = {

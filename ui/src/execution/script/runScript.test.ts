@@ -1,4 +1,4 @@
-import { getQuickJS } from 'quickjs-emscripten';
+import { loadQuickJS } from './quickjs';
 import { describe, expect, it, vi } from 'vitest';
 import type { Environment, ResponseRecord } from '../../workspace/records';
 import { runInQuickJS } from './engine';
@@ -25,7 +25,7 @@ const environment = (variables: Environment['variables']): Environment => ({
 function runner(stored: Environment[]) {
   const saved: Environment[] = [];
   const engine = vi.fn(async (input: Parameters<typeof runInQuickJS>[1]) =>
-    runInQuickJS(await getQuickJS(), input),
+    runInQuickJS(await loadQuickJS(), input),
   );
   const run = createScriptRunner({
     getEnvironments: async () => stored,
@@ -106,7 +106,7 @@ describe('running a post-request script', () => {
     const run = createScriptRunner({
       getEnvironments: async () => [environment([])],
       saveEnvironment: () => Promise.reject(new Error('disk full')),
-      engine: async (input) => runInQuickJS(await getQuickJS(), input),
+      engine: async (input) => runInQuickJS(await loadQuickJS(), input),
     });
     await expect(run('env.set("a", 1)', response, 'env-1', () => {})).rejects.toThrow('disk full');
   });

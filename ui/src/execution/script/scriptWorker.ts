@@ -1,12 +1,10 @@
 // One post-request script per worker: the page starts a worker, sends one EngineInput, takes the
 // EngineOutput and terminates it, so nothing a script does outlives its run. The engine loads as
 // soon as the worker starts, so a worker started ahead of time is ready when a response arrives.
-import releaseSync from '@jitl/quickjs-wasmfile-release-sync';
-import { newQuickJSWASMModuleFromVariant } from 'quickjs-emscripten-core';
 import { runInQuickJS, type EngineInput, type EngineOutput } from './engine';
+import { loadQuickJS } from './quickjs';
 
-// Only the release build of the engine is loaded, so only its WebAssembly file is bundled.
-const engine = newQuickJSWASMModuleFromVariant(releaseSync);
+const engine = loadQuickJS();
 
 self.onmessage = async (event: MessageEvent<EngineInput>) => {
   let output: EngineOutput;
