@@ -160,4 +160,13 @@ describe('URL and params in step', () => {
     expect(commitParamRows('http://h/p?old=1', params)).toEqual({ url: 'http://h/p?a&c=x y', params });
     expect(commitParamRows('http://h/p?old=1', [row('b', '2', false)]).url).toBe('http://h/p');
   });
+
+  it('quotes a method that is not a plain word, as it quotes every other argument', () => {
+    const request = makeRequest({ method: 'GET|x' });
+    expect(exportCommand(request, substitute, 'curl').command).toContain("--request 'GET|x'");
+    expect(exportCommand(request, substitute, 'wget').command).toContain("--method 'GET|x'");
+    expect(exportCommand(makeRequest({ method: 'PURGE' }), substitute, 'curl').command).toContain(
+      '--request PURGE',
+    );
+  });
 });

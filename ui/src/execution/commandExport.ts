@@ -1,7 +1,6 @@
 import { formFields } from '../workspace/body';
 import type { ApiRequest } from '../workspace/records';
 import { assemble, sendsBody, type SendSettings, type Substitute } from './assemble';
-import { componentEncode } from './encoding';
 import { activeRows } from './variables';
 
 export type CommandKind = 'curl' | 'wget';
@@ -16,10 +15,16 @@ export const FILE_UPLOAD_NOTE =
 
 const CONTINUATION = ' \\\n  ';
 
+/** The URI-component encoding (a space becomes %20), as wget form bodies are written; lone surrogates become U+FFFD. */
+const componentEncode = (text: string): string => encodeURIComponent(text.toWellFormed());
+
 /** Single-quotes text for a POSIX shell; an inner quote becomes '\'' and nothing else is escaped. */
 export function shellQuote(text: string): string {
   return `'${text.replaceAll("'", "'\\''")}'`;
 }
+
+/** A word the shell takes as it is stays bare (the usual methods); anything else is quoted. */
+const shellWord = (text: string): string => (/^[A-Za-z0-9_-]+$/.test(text) ? text : shellQuote(text));
 
 /**
  * The URL as the app's send puts it on the wire: fetch percent-encodes spaces and non-ASCII
@@ -60,7 +65,7 @@ export function exportCommand(
     lines.push(`curl --location ${shellQuote(url)}`);
     // "--request HEAD" makes curl wait for a body that a HEAD answer never carries.
     if (assembled.method === 'HEAD') lines.push('--head');
-    else if (assembled.method !== 'GET') lines.push(`--request ${assembled.method}`);
+    else if (assembled.method !== 'GET') lines.push(`--request ${shellWord(assembled.method)}`);
     lines.push(...headerLines(assembled.headers, kind));
     for (const row of formRows) {
       const name = substitute(row.key);
@@ -74,7 +79,7 @@ export function exportCommand(
     // --data-raw, unlike --data, never reads a body that starts with "@" from a file.
     if (textBody !== null) lines.push(`--data-raw ${shellQuote(textBody)}`);
   } else {
-    lines.push('wget --no-check-certificate --quiet', `--method ${assembled.method}`);
+    lines.push('wget --no-check-certificate --quiet', `--method ${shellWord(assembled.method)}`);
     lines.push(...headerLines(assembled.headers, kind));
     const formText = formRows
       .filter((row) => !isFile(row))

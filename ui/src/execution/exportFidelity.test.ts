@@ -362,3 +362,22 @@ it(
     expect(mismatches).toEqual([]);
   },
 );
+
+// A method is a single shell word whatever it holds: the shell runs the exported command with
+// curl and wget standing in as functions that print the arguments they were given.
+it.each(['PURGE', 'GET`id`', 'GET|x', 'GET;x', "it's", 'A B', '$(id)'])(
+  'hands the method %j to curl and wget as one argument, running nothing else',
+  async (method) => {
+    for (const [kind, option] of [
+      ['curl', '--request'],
+      ['wget', '--method'],
+    ] as const) {
+      const { command } = exportCommand(makeRequest({ method }), (text) => text, kind, readSendSettings());
+      const printArguments = `${kind}() { printf '%s\\n' "$@"; }\n`;
+      const { stdout } = await run('sh', ['-c', printArguments + command], { timeout: 15_000 });
+      const args = stdout.split('\n');
+      expect(args[args.indexOf(option) + 1]).toBe(method);
+      expect(stdout).not.toContain('uid=');
+    }
+  },
+);
