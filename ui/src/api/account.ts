@@ -48,11 +48,6 @@ export async function signIn(loginName: string, password: string): Promise<UserS
   return loginByCookieToken(cookieToken);
 }
 
-export async function fetchWithStoredToken(): Promise<UserSet> {
-  if (!local.read(ACCESS_TOKEN_KEY)) throw new Error('No token');
-  return fetchWorkspace();
-}
-
 async function testSignIn(): Promise<void> {
   await apiClient().post('/prv_ack', {}, { skipAuthRedirect: true });
 }

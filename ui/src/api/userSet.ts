@@ -1,6 +1,6 @@
 import type { Incoming, UserProfile, UserSet } from './wireRecords';
 
-export function emptyUserProfile(): UserProfile {
+function emptyUserProfile(): UserProfile {
   return { id: '', login_name: '', email: '', display_name: '', role: '', is_active: true };
 }
 

@@ -41,7 +41,7 @@ export function buildUrl(request: Pick<ApiRequest, 'url' | 'params'>, substitute
   return `${base}?${query}`;
 }
 
-export function findHeader(headers: HeaderList, name: string): number {
+function findHeader(headers: HeaderList, name: string): number {
   const lower = name.toLowerCase();
   return headers.findIndex(([existing]) => existing.toLowerCase() === lower);
 }

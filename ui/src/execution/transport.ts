@@ -27,7 +27,7 @@ const utf8 = new TextEncoder();
  * Header values travel as UTF-8 bytes, as curl, wget and the desktop host send them; fetch takes
  * byte strings, so non-ASCII text is handed over as its UTF-8 bytes, one character each.
  */
-export function headerByteString(value: string): string {
+function headerByteString(value: string): string {
   // eslint-disable-next-line no-control-regex
   if (/^[\x00-\x7f]*$/.test(value)) return value;
   return String.fromCharCode(...utf8.encode(value));

@@ -65,8 +65,6 @@ export function hostBridge(): CorvaneHost | null {
   return (typeof window !== 'undefined' && window.__CORVANE_HOST__) || null;
 }
 
-export const isNativeHost = (): boolean => hostBridge() !== null;
-
 /** Host failures arrive as an Error or as plain text; callers always get an Error with the text. */
 export function asError(reason: unknown): Error {
   if (reason instanceof Error) return reason;

@@ -81,7 +81,7 @@ export function isDevelopmentBuild(settings: Pick<BuildSettings, 'MODE'>): boole
 }
 
 /** The settings as Vite supplied them at build time (VITE_* variables and the build mode). */
-export function suppliedBuildSettings(): Record<string, unknown> {
+function suppliedBuildSettings(): Record<string, unknown> {
   const env = import.meta.env;
   return {
     API_URL: env.VITE_API_URL,

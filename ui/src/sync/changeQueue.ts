@@ -95,7 +95,7 @@ export function useChangeQueue<T>(selector: (queue: ChangeQueue) => T): T {
 }
 
 /** Queues an edit's operation, only in the "change_queue" save mode. */
-export function recordChange(change: Change, queue: StoreApi<ChangeQueue> = changeQueue): void {
+function recordChange(change: Change, queue: StoreApi<ChangeQueue> = changeQueue): void {
   if (getSaveMode() !== 'change_queue') return;
   queue
     .getState()

@@ -1,6 +1,6 @@
 import { copyRecord } from './copy';
 import { newId, now } from '../lib/identity';
-import type { ApiRequest, Collection, Environment, Folder, KeyValueRow } from './records';
+import type { ApiRequest, Collection, Environment, Folder } from './records';
 
 export function newCollection(name: string, order = 0): Collection {
   const time = now();
@@ -66,9 +66,4 @@ export function duplicateRequest(source: ApiRequest): ApiRequest {
     createdAt: time,
     updatedAt: time,
   };
-}
-
-/** The row the user adds to a table; form bodies also mark it as text. */
-export function newRow(inForm = false): KeyValueRow {
-  return inForm ? { key: '', value: '', enabled: true, type: 'text' } : { key: '', value: '', enabled: true };
 }

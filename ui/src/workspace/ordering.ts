@@ -10,7 +10,7 @@ function compareText(a: string, b: string): number {
 }
 
 /** Siblings by ascending `order` (missing = 0), equal orders by ascending `id`. */
-export function compareSiblings(a: Sibling, b: Sibling): number {
+function compareSiblings(a: Sibling, b: Sibling): number {
   return (a.order ?? 0) - (b.order ?? 0) || compareText(a.id, b.id);
 }
 

@@ -23,7 +23,7 @@ const CARRIED_BODY_TYPES: readonly string[] = ['json', 'text', 'binary', 'none']
 
 // ---- local → wire -------------------------------------------------------------------------
 
-export function toWireRow({ key, value, enabled }: KeyValueRow): WireRow {
+function toWireRow({ key, value, enabled }: KeyValueRow): WireRow {
   return { key, value, enabled };
 }
 
@@ -77,7 +77,7 @@ export function toWireEnvironment(environment: Environment): WireEnvironment {
 
 // ---- wire → local (createdAt and updatedAt become the time of conversion) -----------------
 
-export function fromWireRow(row: Incoming<WireRow>): KeyValueRow {
+function fromWireRow(row: Incoming<WireRow>): KeyValueRow {
   return { key: row.key ?? '', value: row.value ?? '', enabled: row.enabled ?? true };
 }
 
