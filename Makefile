@@ -42,7 +42,8 @@ lint: setup
 	cd e2e && npx tsc --noEmit
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp')
-	clang-tidy -p $(BUILD_DIR) --quiet $$(git ls-files 'server/src/*.cpp' 'host/src/*.cpp')
+# The compile commands carry GCC-only warning flags (-Wno-restrict) that clang does not know.
+	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'server/src/*.cpp' 'host/src/*.cpp')
 
 clean:
 	rm -rf build ui/dist recorder/dist recorder/corvane-extension.zip
