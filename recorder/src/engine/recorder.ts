@@ -3,6 +3,7 @@
 import { checkToken, loadProfile } from './account';
 import { callApi } from './apiClient';
 import { applyBadge } from './badge';
+import { coalesced } from './coalesce';
 import { passesFilters, type ObservedRequest } from './captureFilter';
 import { limitReached, startingRecordLimit } from './limits';
 import { dataUrl, exportFile, recordOf, recordingUpload, type CompletedRequest } from './records';
@@ -26,10 +27,10 @@ export class Recorder {
 
   constructor(private readonly now: () => number = Date.now) {}
 
-  refreshBadge = async (): Promise<void> => {
+  refreshBadge = coalesced(async () => {
     this.settings = await readSettings();
     await applyBadge(this.settings);
-  };
+  });
 
   /** Loads the settings and takes back the records an earlier worker kept. */
   async restore(): Promise<void> {

@@ -1,6 +1,7 @@
 // The records of the running or stopped recording, with the caches that feed them. Each record
 // is written to extension storage as it is captured, because the browser stops an idle service
 // worker (and its memory) after about 30 seconds; a new worker restores them.
+import { coalesced } from './coalesce';
 import type { RecordedBody, RecordedHeader, RecordedRequest } from './records';
 import { RequestCache } from './requestCache';
 import { SeenRequests } from './seenRequests';
@@ -16,15 +17,26 @@ export class RecordingSession {
   readonly bodies = new RequestCache<RecordedBody>();
   readonly seen = new SeenRequests();
 
+  // Records not yet written, with the settings to store alongside; written in one go per write,
+  // so a burst of requests does not queue one storage write each.
+  private unwritten: Record<string, unknown> = {};
+  private readonly write = coalesced(async () => {
+    const items = this.unwritten;
+    this.unwritten = {};
+    if (Object.keys(items).length > 0) await chrome.storage.local.set(items);
+  });
+
   /** Appends a record; the count and the last URL are stored in the same write. */
   async append(record: RecordedRequest, patch: Partial<RecorderSettings> = {}): Promise<void> {
     const index = this.records.length;
     this.records.push(record);
-    await chrome.storage.local.set({ [recordKey(index)]: record, ...patch });
+    Object.assign(this.unwritten, { [recordKey(index)]: record }, patch);
+    await this.write();
   }
 
   /** Forgets the records, here and in storage. */
   async clear(): Promise<void> {
+    this.unwritten = {};
     this.records = [];
     this.startedAt = 0;
     this.headers.clear();
