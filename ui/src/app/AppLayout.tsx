@@ -7,6 +7,7 @@ import { useTranslation } from 'react-i18next';
 import { Outlet } from 'react-router';
 import { useSignOut } from './signOut';
 import { ConfirmDialog } from '../kit/confirm';
+import { DateFrame } from './DateFrame';
 import { DevBadge } from '../kit/DevBadge';
 import { LANGUAGE_NAMES, toggleLanguage, type Language } from '../lib/localization';
 import { LogoMark } from '../kit/LogoMark';
@@ -27,7 +28,9 @@ export function AppLayout() {
     >
       <HeaderBar />
       <Box component="main" sx={{ flex: 1, minHeight: 0, overflow: 'auto' }}>
-        <Outlet />
+        <DateFrame>
+          <Outlet />
+        </DateFrame>
       </Box>
       <ConfirmDialog />
       <NotificationBar />
