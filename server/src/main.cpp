@@ -13,6 +13,7 @@
 #include "api/invite_api.hpp"
 #include "api/mock_api.hpp"
 #include "api/workspace_api.hpp"
+#include "auth/password_queue.hpp"
 #include "auth/passwords.hpp"
 #include "auth/secrets.hpp"
 #include "auth/sessions.hpp"
@@ -74,13 +75,18 @@ int serve(const corvane::Settings& requested) {
     std::filesystem::create_directories(settings.data_dir);
     store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(), settings.workers);
     exec::BlockingPool pool(settings.workers);
-    const auth::PasswordHasher passwords(settings.password_hash_memory_mib * 1024 * 1024);
-    auth::Sessions sessions(database, passwords,
+    const auth::PasswordHasher hasher(settings.password_hash_memory_mib * 1024 * 1024);
+    const auto hash_workers = settings.effective_hash_workers();
+    // Each place holds Argon2's memory only once it runs; a few per thread keep a burst of
+    // sign-ins waiting a few hashes at most, and refuse the rest at once.
+    auth::PasswordQueue passwords(hasher, hash_workers, 4U * hash_workers);
+    auth::Sessions sessions(database, pool, passwords,
                             {.access_lifetime = std::chrono::seconds(settings.access_token_lifetime),
                              .login_cookie_lifetime = std::chrono::seconds(settings.login_cookie_lifetime),
-                             .failed_signin_limit = settings.signin_failure_limit});
+                             .failed_signin_limit = settings.signin_failure_limit,
+                             .signin_limit = settings.signin_limit});
     const auto mailer = make_mailer(settings);
-    auth::Signup signup(database, sessions, passwords, *mailer,
+    auth::Signup signup(database, pool, sessions, passwords, *mailer,
                         {.workspace_seats = settings.workspace_seats, .starts_per_address = settings.signup_limit});
     workspace::Documents documents(database);
 
@@ -94,7 +100,8 @@ int serve(const corvane::Settings& requested) {
     api::add_invite_endpoints(endpoints, invitations);
     oidc::Broker google(google_provider(settings), oidc::RedirectPolicy(web_app_origins(settings)), oidc::curl_fetch(),
                         database);
-    api::add_google_endpoints(endpoints, {google, sessions, database, invitations, settings.workspace_seats});
+    api::add_google_endpoints(
+        endpoints, {google, sessions, database, invitations, settings.workspace_seats, settings.google_login_limit});
     api::add_import_endpoints(endpoints, documents, settings.import_limit);
     mock::MockDirectory mock_directory;
     mock::MockServers mocks(database, mock_directory, settings.effective_public_url());

@@ -127,8 +127,11 @@ TEST_P(AccountFlow, RecorderFormsBareTokenCookieInBodyProfileAndSignout) {
 
     EXPECT_EQ(post(port(), "/signout", json::object{}, bare).status, 200);
     EXPECT_EQ(post(port(), "/prv_ack", json::object{}, bare).status, 401);
-    // Signing out ends that access token only; the other one and the cookie token still work.
-    EXPECT_EQ(post(port(), "/prv_ack", json::object{}, "Bearer " + renewed.text("token")).status, 200);
+    // Signing out ends the whole sign-in: the access token renewed from it and its cookie token too.
+    EXPECT_EQ(post(port(), "/prv_ack", json::object{}, "Bearer " + renewed.text("token")).status, 401);
+    EXPECT_EQ(
+        post(port(), "/login_by_cookie_token", {{"login_cookie_token", signed_in.text("login_cookie_token")}}).status,
+        401);
 }
 
 TEST_P(AccountFlow, SignUpRefusesBadInputTakenAddressesAndWrongCodes) {

@@ -129,7 +129,8 @@ TEST(StateStore, StatesAreSharedSingleUseSealedAndExpire) {
     StateStore store(scratch.database, std::chrono::seconds(600), 3);
     StateStore other_process(scratch.database, std::chrono::seconds(600), 3);
     const auto start = StateStore::Clock::now();
-    const auto state = store.add({"http://127.0.0.1:53682", true, "invite-secret", "verifier-secret", "n"}, start);
+    const auto state =
+        store.add({"http://127.0.0.1:53682", true, "invite-secret", "verifier-secret", "n"}, start).value();
     EXPECT_GE(state.size(), 40U);
     const auto row = scratch.database.with(
         [](store::Connection& db) { return db.run("SELECT state_key || sealed FROM signin_states"); });
@@ -145,12 +146,14 @@ TEST(StateStore, StatesAreSharedSingleUseSealedAndExpire) {
     EXPECT_EQ(taken->code_verifier, "verifier-secret");
     EXPECT_FALSE(store.take(state, start));
     EXPECT_FALSE(store.take("forged", start));
-    const auto old = store.add({}, start);
+    const auto old = store.add({}, start).value();
     EXPECT_FALSE(store.take(old, start + std::chrono::seconds(601)));
-    // When full, the oldest pending states make room.
-    const auto first = store.add({}, start);
-    for (int i = 1; i <= 3; ++i) store.add({}, start + std::chrono::milliseconds(i));
-    EXPECT_FALSE(store.take(first, start));
+    // When full, new states are refused: a flood pushes out no pending sign-in.
+    const auto first = store.add({}, start).value();
+    for (int i = 1; i <= 2; ++i) EXPECT_TRUE(store.add({}, start + std::chrono::milliseconds(i)));
+    for (int i = 3; i <= 10; ++i) EXPECT_FALSE(store.add({}, start + std::chrono::milliseconds(i)));
+    EXPECT_TRUE(store.take(first, start));
+    EXPECT_TRUE(store.add({}, start));  // a used state makes room
 }
 
 TEST(RedirectPolicy, WebCallbackOnKnownOriginsAndDesktopLoopbackPorts) {

@@ -70,14 +70,14 @@ json::object profile(store::Database& database, const store::Account& caller) {
 
 void add_account_endpoints(Endpoints& endpoints, auth::Sessions& sessions, auth::Signup& signup,
                            store::Database& database) {
-    endpoints.post("/signin", Access::anyone, [&sessions](Call& call) -> json::value {
-        const auto signed_in = sessions.sign_in(text_member(call.body, "login_name"),
-                                                text_member(call.body, "password"), call.context.peer_address);
+    endpoints.post_async("/signin", Access::anyone, [&sessions](Call& call) -> boost::asio::awaitable<json::value> {
+        const auto signed_in = co_await sessions.sign_in(text_member(call.body, "login_name"),
+                                                         text_member(call.body, "password"), call.context.peer_address);
         auto data = account_identifiers(signed_in.account);
         data["login_cookie_token"] = signed_in.login_cookie_token;
         data["token"] = signed_in.access_token;
         add_names(data, signed_in.account);
-        return data;
+        co_return data;
     });
 
     // The web app sends the cookie token as the whole Authorization header; the recorder in
@@ -93,16 +93,18 @@ void add_account_endpoints(Endpoints& endpoints, auth::Sessions& sessions, auth:
 
     endpoints.post("/prv_ack", Access::signed_in, [](Call&) -> json::value { return json::object{}; });
 
+    // Ends the whole sign-in: the login cookie token of the same sign-in buys no new access token.
     endpoints.post("/signout", Access::signed_in, [&sessions](Call& call) -> json::value {
         sessions.sign_out(call.authorization());
         return json::object{};
     });
 
-    endpoints.post("/email_signup_start", Access::anyone, [&signup](Call& call) -> json::value {
-        const auto started = signup.start(text_member(call.body, "name"), text_member(call.body, "email"),
-                                          text_member(call.body, "password"), call.context.peer_address);
-        return json::object{{"challenge_id", started.challenge_id}, {"expires_in", started.expires_in}};
-    });
+    endpoints.post_async(
+        "/email_signup_start", Access::anyone, [&signup](Call& call) -> boost::asio::awaitable<json::value> {
+            const auto started = co_await signup.start(text_member(call.body, "name"), text_member(call.body, "email"),
+                                                       text_member(call.body, "password"), call.context.peer_address);
+            co_return json::object{{"challenge_id", started.challenge_id}, {"expires_in", started.expires_in}};
+        });
 
     endpoints.post("/email_signup_confirm", Access::anyone, [&signup](Call& call) -> json::value {
         const auto token = signup.confirm(text_member(call.body, "challenge_id"), text_member(call.body, "pin"));

@@ -50,11 +50,34 @@ void Endpoints::post(const std::string& path, Access access, Action action) {
     add(http::Verb::post, path, access, std::move(action));
 }
 
+void Endpoints::post_async(const std::string& path, Access access, AsyncAction action) {
+    add(http::Verb::post, path, {access, {}, std::move(action)});
+}
+
 void Endpoints::add(http::Verb verb, const std::string& path, Access access, Action action) {
+    add(verb, path, {access, std::move(action), {}});
+}
+
+boost::asio::awaitable<json::value> Endpoints::perform(const Route& route, Call& call) {
+    const auto check = [&] {
+        if (route.access == Access::signed_in) call.account = sessions_.authenticate(call.authorization());
+        call.body = parse_body(call.request);
+    };
+    if (route.action) {
+        co_return co_await pool_.run([&] {
+            check();
+            return route.action(call);
+        });
+    }
+    co_await pool_.run(check);
+    co_return co_await route.async_action(call);
+}
+
+void Endpoints::add(http::Verb verb, const std::string& path, Route route) {
     router_.add(
         verb, "/v7" + path,
-        [this, access, action = std::move(action)](
-            const http::Request& request, const http::Context& context) -> boost::asio::awaitable<http::Response> {
+        [this, route = std::move(route)](const http::Request& request,
+                                         const http::Context& context) -> boost::asio::awaitable<http::Response> {
             const auto application_id = request["Application-Id"];
             if (application_id.empty()) {
                 co_return http::fail(http::Status::forbidden, "Missing Application-Id header", request);
@@ -62,30 +85,26 @@ void Endpoints::add(http::Verb verb, const std::string& path, Access access, Act
             if (std::ranges::find(application_ids_, application_id) == application_ids_.end()) {
                 co_return http::fail(http::Status::forbidden, "Unknown Application-Id", request);
             }
-            struct Outcome {
-                http::Status status = http::Status::ok;
-                std::string message;
-                json::value data;
-            };
-            auto outcome = co_await pool_.run([&]() -> Outcome {
-                try {
-                    Call call{request, context, {}, std::nullopt};
-                    if (access == Access::signed_in) call.account = sessions_.authenticate(call.authorization());
-                    call.body = parse_body(request);
-                    return {http::Status::ok, {}, action(call)};
-                } catch (const Refusal& refusal) {
-                    return {refusal.status, refusal.what(), nullptr};
-                } catch (const store::DatabaseError& error) {
-                    spdlog::error("event=database_error request_id={} what=\"{}\"", context.request_id, error.what());
-                    return {http::Status::service_unavailable, "The database is unavailable", nullptr};
-                } catch (const std::exception& error) {
-                    spdlog::error("event=handler_exception request_id={} what=\"{}\"", context.request_id,
-                                  error.what());
-                    return {http::Status::internal_server_error, "Internal server error", nullptr};
-                }
-            });
-            if (outcome.status != http::Status::ok) co_return http::fail(outcome.status, outcome.message, request);
-            co_return http::ok(std::move(outcome.data), request);
+            Call call{request, context, {}, std::nullopt};
+            auto status = http::Status::ok;
+            std::string message;
+            json::value data;
+            try {
+                data = co_await perform(route, call);
+            } catch (const Refusal& refusal) {
+                status = refusal.status;
+                message = refusal.what();
+            } catch (const store::DatabaseError& error) {
+                spdlog::error("event=database_error request_id={} what=\"{}\"", context.request_id, error.what());
+                status = http::Status::service_unavailable;
+                message = "The database is unavailable";
+            } catch (const std::exception& error) {
+                spdlog::error("event=handler_exception request_id={} what=\"{}\"", context.request_id, error.what());
+                status = http::Status::internal_server_error;
+                message = "Internal server error";
+            }
+            if (status != http::Status::ok) co_return http::fail(status, message, request);
+            co_return http::ok(std::move(data), request);
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <functional>
@@ -28,6 +29,9 @@ struct Call {
 // An action runs on the blocking pool and returns the envelope's `data`; it refuses by
 // throwing Refusal.
 using Action = std::function<boost::json::value(Call&)>;
+// An action that awaits its own work (the password queue, the blocking pool) instead of
+// running whole on the blocking pool; the shared checks run there before it.
+using AsyncAction = std::function<boost::asio::awaitable<boost::json::value>(Call&)>;
 
 enum class Access { anyone, signed_in };
 
@@ -41,9 +45,18 @@ public:
 
     void get(const std::string& path, Access access, Action action);
     void post(const std::string& path, Access access, Action action);
+    void post_async(const std::string& path, Access access, AsyncAction action);
 
 private:
+    struct Route {
+        Access access;
+        Action action;             // either this
+        AsyncAction async_action;  // or this
+    };
+
     void add(http::Verb verb, const std::string& path, Access access, Action action);
+    void add(http::Verb verb, const std::string& path, Route route);
+    boost::asio::awaitable<boost::json::value> perform(const Route& route, Call& call);
 
     http::Router& router_;
     exec::BlockingPool& pool_;

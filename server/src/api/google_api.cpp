@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "auth/accounts.hpp"
+#include "auth/rate_limiter.hpp"
 #include "refusal.hpp"
 #include "store/repositories.hpp"
 
@@ -50,7 +51,16 @@ GoogleAccount find_or_create(store::Connection& db, const oidc::VerifiedIdentity
 }  // namespace
 
 void add_google_endpoints(Endpoints& endpoints, GoogleSignIn google) {
-    endpoints.post("/google_login", Access::anyone, [google](Call& call) -> json::value {
+    // As long as a pending state lives: one address holds at most this many at a time.
+    const auth::RateLimiter starts_by_address("google_starts_by_address", google.starts_per_address,
+                                              std::chrono::minutes(10));
+    endpoints.post("/google_login", Access::anyone, [google, starts_by_address](Call& call) -> json::value {
+        google.database.with([&](store::Connection& db) {
+            if (!starts_by_address.admit(db, call.context.peer_address)) {
+                throw Refusal(http::Status::too_many_requests,
+                              "Too many Google sign-ins from this address; try again later");
+            }
+        });
         const auto invite = optional_text_member(call.body, "invite_id").value_or("");
         const auto started =
             google.broker.start(text_member(call.body, "redirect_uri"), flag_member(call.body, "is_desktop"), invite);
@@ -72,7 +82,7 @@ void add_google_endpoints(Endpoints& endpoints, GoogleSignIn google) {
         auto [account, created, token] = google.database.with([&](store::Connection& db) {
             return db.transaction([&] {
                 auto found = find_or_create(db, identity, google.workspace_seats);
-                auto issued = google.sessions.issue(db, found.account.id, store::TokenKind::login_cookie);
+                auto issued = google.sessions.start_signin(db, found.account.id);
                 return std::tuple{std::move(found.account), found.created, std::move(issued)};
             });
         });

@@ -39,41 +39,80 @@ std::string_view token_of(std::string_view authorization) {
     return authorization;
 }
 
-Sessions::Sessions(store::Database& database, const PasswordHasher& passwords, SessionSettings settings)
+struct Sessions::Attempt {
+    std::string login_key;
+    std::optional<store::Account> account;  // with a password
+    std::string hash;                       // the account's, or the stand-in hash
+};
+
+Sessions::Sessions(store::Database& database, exec::BlockingPool& blocking, PasswordQueue& passwords,
+                   SessionSettings settings)
     : database_(database),
+      blocking_(blocking),
       passwords_(passwords),
       settings_(settings),
       failures_by_login_("signin_failures_by_login", settings.failed_signin_limit, settings.failed_signin_window),
-      failures_by_address_("signin_failures_by_address", settings.failed_signin_limit, settings.failed_signin_window) {}
+      failures_by_address_("signin_failures_by_address", settings.failed_signin_limit, settings.failed_signin_window),
+      signins_by_account_("signins_by_account", settings.signin_limit, settings.signin_window) {}
 
-std::string Sessions::issue(store::Connection& db, const std::string& account_id, store::TokenKind kind) const {
+std::string Sessions::issue(store::Connection& db, const std::string& account_id, store::TokenKind kind,
+                            const std::string& signin_id) const {
     const auto lifetime =
         kind == store::TokenKind::access ? settings_.access_lifetime : settings_.login_cookie_lifetime;
     auto token = new_token();
-    store::tokens::insert(db, digest(token), account_id, kind, unix_now() + lifetime.count());
+    store::tokens::insert(db, digest(token), account_id, kind, unix_now() + lifetime.count(), signin_id);
     return token;
 }
 
-SignedIn Sessions::sign_in(const std::string& login_name, const std::string& password,
-                           const std::string& peer_address) {
-    const auto login_key = lower(login_name);
+std::string Sessions::start_signin(store::Connection& db, const std::string& account_id) const {
+    return issue(db, account_id, store::TokenKind::login_cookie, new_uuid());
+}
+
+Sessions::Attempt Sessions::count_attempt(const std::string& login_name, const std::string& peer_address) {
+    Attempt attempt{lower(login_name), std::nullopt, passwords_.stand_in_hash()};
     return database_.with([&](store::Connection& db) {
-        if (!failures_by_login_.allows(db, login_key) || !failures_by_address_.allows(db, peer_address)) {
+        // Counted as a failure before the password is checked, so parallel attempts cannot all
+        // pass the limit; a success takes it back.
+        const bool login_admitted = failures_by_login_.admit(db, attempt.login_key);
+        const bool address_admitted = failures_by_address_.admit(db, peer_address);
+        if (!login_admitted || !address_admitted) {
             throw Refusal(http::Status::too_many_requests, "Too many failed sign-ins; try again later");
         }
-        const auto account = store::accounts::find_by_login(db, login_name);
-        if (!account || !account->password_hash || !passwords_.verify(*account->password_hash, password)) {
-            failures_by_login_.record(db, login_key);
-            failures_by_address_.record(db, peer_address);
-            throw unauthorized("Wrong login name or password");
+        auto account = store::accounts::find_by_login(db, login_name);
+        if (account && account->password_hash) {
+            if (signins_by_account_.exhausted(db, account->id)) {
+                throw Refusal(http::Status::too_many_requests, "Too many sign-ins to this account; try again later");
+            }
+            attempt.hash = *account->password_hash;
+            attempt.account = std::move(account);
         }
-        failures_by_login_.forget(db, login_key);
-        if (passwords_.needs_rehash(*account->password_hash)) {
-            store::accounts::set_password_hash(db, account->id, passwords_.hash(password));
+        return attempt;
+    });
+}
+
+boost::asio::awaitable<SignedIn> Sessions::sign_in(std::string login_name, std::string password,
+                                                   std::string peer_address) {
+    const auto attempt = co_await blocking_.run([&] { return count_attempt(login_name, peer_address); });
+    // Unknown logins are checked against the stand-in hash: the answer takes as long either way.
+    const auto verdict = co_await passwords_.check(attempt.hash, password);
+    co_return co_await blocking_.run([&] { return finish_sign_in(attempt, verdict, peer_address); });
+}
+
+SignedIn Sessions::finish_sign_in(const Attempt& attempt, const PasswordQueue::Verdict& verdict,
+                                  const std::string& peer_address) {
+    if (!attempt.account || !verdict.matches) throw unauthorized("Wrong login name or password");
+    const auto& account = *attempt.account;
+    return database_.with([&](store::Connection& db) {
+        failures_by_login_.forget(db, attempt.login_key);
+        failures_by_address_.uncount(db, peer_address);
+        if (!signins_by_account_.admit(db, account.id)) {
+            throw Refusal(http::Status::too_many_requests, "Too many sign-ins to this account; try again later");
         }
+        if (verdict.rehashed) store::accounts::set_password_hash(db, account.id, *verdict.rehashed);
         return db.transaction([&] {
-            SignedIn signed_in{*account, issue(db, account->id, store::TokenKind::access),
-                               issue(db, account->id, store::TokenKind::login_cookie)};
+            const auto signin_id = new_uuid();
+            SignedIn signed_in{account, issue(db, account.id, store::TokenKind::access, signin_id),
+                               issue(db, account.id, store::TokenKind::login_cookie, signin_id)};
             return signed_in;
         });
     });
@@ -82,14 +121,20 @@ SignedIn Sessions::sign_in(const std::string& login_name, const std::string& pas
 SignedIn Sessions::exchange_login_cookie(const std::string& login_cookie_token) {
     if (login_cookie_token.empty()) throw unauthorized("Missing login cookie token");
     return database_.with([&](store::Connection& db) {
-        const auto account_id =
-            store::tokens::account_of(db, digest(login_cookie_token), store::TokenKind::login_cookie, unix_now());
-        if (!account_id) throw unauthorized("Invalid or expired login cookie token");
-        const auto account = store::accounts::find(db, *account_id);
+        const auto holder =
+            store::tokens::holder_of(db, digest(login_cookie_token), store::TokenKind::login_cookie, unix_now());
+        if (!holder) throw unauthorized("Invalid or expired login cookie token");
+        const auto account = store::accounts::find(db, holder->account_id);
         if (!account) throw unauthorized();
         // Every exchange leaves an access token behind; the expired ones go here.
         store::tokens::delete_expired(db, unix_now());
-        return SignedIn{*account, issue(db, account->id, store::TokenKind::access), {}};
+        auto signin_id = holder->signin_id;
+        if (signin_id.empty()) {
+            // A cookie token from before sign-ins had ids: its sign-in gets one now.
+            signin_id = new_uuid();
+            store::tokens::set_signin(db, digest(login_cookie_token), signin_id);
+        }
+        return SignedIn{*account, issue(db, account->id, store::TokenKind::access, signin_id), {}};
     });
 }
 
@@ -97,9 +142,9 @@ store::Account Sessions::authenticate(std::string_view authorization) {
     const auto token = token_of(authorization);
     if (token.empty()) throw unauthorized("Missing token");
     return database_.with([&](store::Connection& db) {
-        const auto account_id = store::tokens::account_of(db, digest(token), store::TokenKind::access, unix_now());
-        if (!account_id) throw unauthorized();
-        auto account = store::accounts::find(db, *account_id);
+        const auto holder = store::tokens::holder_of(db, digest(token), store::TokenKind::access, unix_now());
+        if (!holder) throw unauthorized();
+        auto account = store::accounts::find(db, holder->account_id);
         if (!account) throw unauthorized();
         return *account;
     });
@@ -107,7 +152,7 @@ store::Account Sessions::authenticate(std::string_view authorization) {
 
 void Sessions::sign_out(std::string_view authorization) {
     const auto token = token_of(authorization);
-    database_.with([&](store::Connection& db) { store::tokens::revoke(db, digest(token)); });
+    database_.with([&](store::Connection& db) { store::tokens::revoke_signin(db, digest(token)); });
 }
 
 }  // namespace corvane::auth

@@ -50,17 +50,18 @@ bool plausible_email(std::string_view email) {
     });
 }
 
-Signup::Signup(store::Database& database, Sessions& sessions, const PasswordHasher& passwords, mail::Mailer& mailer,
-               SignupSettings settings)
+Signup::Signup(store::Database& database, exec::BlockingPool& blocking, Sessions& sessions, PasswordQueue& passwords,
+               mail::Mailer& mailer, SignupSettings settings)
     : database_(database),
+      blocking_(blocking),
       sessions_(sessions),
       passwords_(passwords),
       mailer_(mailer),
       settings_(settings),
       starts_by_address_("signup_starts_by_address", settings.starts_per_address, std::chrono::hours(1)) {}
 
-SignupStarted Signup::start(const std::string& name, const std::string& email_input, const std::string& password,
-                            const std::string& peer_address) {
+boost::asio::awaitable<SignupStarted> Signup::start(std::string name, std::string email_input, std::string password,
+                                                    std::string peer_address) {
     const auto nick_name = trimmed(name);
     const auto email = trimmed(email_input);
     if (nick_name.empty()) throw bad_request("Name is required");
@@ -70,33 +71,36 @@ SignupStarted Signup::start(const std::string& name, const std::string& email_in
         throw bad_request("Password must have at least 8 characters");
     }
     if (password.size() > 1024) throw bad_request("Password is too long");
-    database_.with([&](store::Connection& db) {
-        if (!starts_by_address_.allows(db, peer_address)) {
-            throw Refusal(http::Status::too_many_requests, "Too many sign-ups from this address; try again later");
-        }
-        starts_by_address_.record(db, peer_address);
+    co_await blocking_.run([&] {
+        database_.with([&](store::Connection& db) {
+            if (!starts_by_address_.admit(db, peer_address)) {
+                throw Refusal(http::Status::too_many_requests, "Too many sign-ups from this address; try again later");
+            }
+        });
     });
-
-    store::SignupChallenge challenge{
-        new_uuid(), nick_name, email, passwords_.hash(password), {}, unix_now() + settings_.code_lifetime.count()};
-    const auto code = new_code();
-    challenge.code_hash = code_digest(challenge.id, code);
-    database_.with([&](store::Connection& db) {
-        if (store::accounts::email_taken(db, email)) {
-            throw Refusal(http::Status::conflict, "This e-mail address is already registered");
+    auto password_hash = co_await passwords_.hash(password);
+    co_return co_await blocking_.run([&] {
+        store::SignupChallenge challenge{
+            new_uuid(), nick_name, email, std::move(password_hash), {}, unix_now() + settings_.code_lifetime.count()};
+        const auto code = new_code();
+        challenge.code_hash = code_digest(challenge.id, code);
+        database_.with([&](store::Connection& db) {
+            if (store::accounts::email_taken(db, email)) {
+                throw Refusal(http::Status::conflict, "This e-mail address is already registered");
+            }
+            store::challenges::delete_expired(db, unix_now());
+            store::challenges::insert(db, challenge);
+        });
+        try {
+            mailer_.send({email, "Your Corvane sign-up code",
+                          "Your Corvane sign-up code is " + code + ".\r\nIt is valid for " +
+                              std::to_string(settings_.code_lifetime.count() / 60) + " minutes."});
+        } catch (const std::exception& error) {
+            spdlog::error("event=mail_failed what=\"{}\"", error.what());
+            throw Refusal(http::Status::bad_gateway, "The sign-up code could not be sent; try again later");
         }
-        store::challenges::delete_expired(db, unix_now());
-        store::challenges::insert(db, challenge);
+        return SignupStarted{challenge.id, settings_.code_lifetime.count()};
     });
-    try {
-        mailer_.send({email, "Your Corvane sign-up code",
-                      "Your Corvane sign-up code is " + code + ".\r\nIt is valid for " +
-                          std::to_string(settings_.code_lifetime.count() / 60) + " minutes."});
-    } catch (const std::exception& error) {
-        spdlog::error("event=mail_failed what=\"{}\"", error.what());
-        throw Refusal(http::Status::bad_gateway, "The sign-up code could not be sent; try again later");
-    }
-    return {challenge.id, settings_.code_lifetime.count()};
 }
 
 std::string Signup::confirm(const std::string& challenge_id, const std::string& code) {
@@ -104,11 +108,12 @@ std::string Signup::confirm(const std::string& challenge_id, const std::string& 
         const auto challenge = store::challenges::find(db, challenge_id);
         if (!challenge || challenge->consumed) throw bad_request("Unknown or used sign-up challenge");
         if (challenge->expires_at <= unix_now()) throw Refusal(http::Status::gone, "The sign-up code has expired");
-        if (challenge->failed_attempts >= settings_.max_wrong_codes) {
+        // Counted before the code is compared, so parallel guesses cannot pass the limit; a
+        // right code consumes the challenge, so its count no longer matters.
+        if (!store::challenges::count_attempt(db, challenge->id, settings_.max_wrong_codes)) {
             throw Refusal(http::Status::too_many_requests, "Too many wrong codes; start the sign-up again");
         }
         if (!same_secret(code_digest(challenge->id, trimmed(code)), challenge->code_hash)) {
-            store::challenges::count_failed_attempt(db, challenge->id);
             throw bad_request("Wrong code");
         }
         try {
@@ -119,7 +124,7 @@ std::string Signup::confirm(const std::string& challenge_id, const std::string& 
                 const auto account =
                     create_account(db, {challenge->email, challenge->email, challenge->name, challenge->password_hash},
                                    settings_.workspace_seats);
-                return sessions_.issue(db, account.id, store::TokenKind::login_cookie);
+                return sessions_.start_signin(db, account.id);
             });
         } catch (const store::UniqueViolation&) {
             throw Refusal(http::Status::conflict, "This e-mail address is already registered");

@@ -22,21 +22,24 @@ struct SignupStarted {
     std::int64_t expires_in = 0;  // seconds
 };
 
-// E-mail sign-up: a challenge with a mailed six-digit code, then the account. Blocking.
+// E-mail sign-up: a challenge with a mailed six-digit code, then the account. start is a
+// coroutine (database and mail on the blocking pool, the password on the password queue);
+// confirm blocks.
 class Signup {
 public:
-    Signup(store::Database& database, Sessions& sessions, const PasswordHasher& passwords, mail::Mailer& mailer,
-           SignupSettings settings);
+    Signup(store::Database& database, exec::BlockingPool& blocking, Sessions& sessions, PasswordQueue& passwords,
+           mail::Mailer& mailer, SignupSettings settings);
 
-    SignupStarted start(const std::string& name, const std::string& email, const std::string& password,
-                        const std::string& peer_address);
+    boost::asio::awaitable<SignupStarted> start(std::string name, std::string email, std::string password,
+                                                std::string peer_address);
     // Creates the account and its workspace; returns a login cookie token.
     std::string confirm(const std::string& challenge_id, const std::string& code);
 
 private:
     store::Database& database_;
+    exec::BlockingPool& blocking_;
     Sessions& sessions_;
-    const PasswordHasher& passwords_;
+    PasswordQueue& passwords_;
     mail::Mailer& mailer_;
     SignupSettings settings_;
     RateLimiter starts_by_address_;

@@ -1,7 +1,9 @@
 #include "config/settings.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 namespace corvane {
 
@@ -20,6 +22,10 @@ std::vector<std::string> Settings::effective_allowed_origins() const {
         origins.emplace_back("http://127.0.0.1:5173");
     }
     return origins;
+}
+
+unsigned Settings::effective_hash_workers() const {
+    return hash_workers != 0 ? hash_workers : std::max(1U, std::thread::hardware_concurrency());
 }
 
 namespace {
@@ -105,6 +111,20 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
     app.add_option("--signup-limit", settings.signup_limit, "sign-up starts allowed per client address in an hour")
         ->envname("CORVANE_SIGNUP_LIMIT")
         ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--signin-limit", settings.signin_limit, "successful password sign-ins allowed per account in an hour")
+        ->envname("CORVANE_SIGNIN_LIMIT")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--google-login-limit", settings.google_login_limit,
+                   "Google sign-ins allowed to start per client address in 10 minutes")
+        ->envname("CORVANE_GOOGLE_LOGIN_LIMIT")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--hash-workers", settings.hash_workers,
+                   "threads for password hashing, each with its Argon2 memory (0: one per core)")
+        ->envname("CORVANE_HASH_WORKERS")
+        ->check(CLI::Range(0U, 256U))
         ->capture_default_str();
     app.add_option("--workspace-seats", settings.workspace_seats, "seats of a new workspace, the owner's included")
         ->envname("CORVANE_WORKSPACE_SEATS")

@@ -31,7 +31,10 @@ struct Settings {
     long long workspace_seats = 5;
     std::size_t signin_failure_limit = 10;      // per login name and per address, 15 minutes
     std::size_t signup_limit = 20;              // sign-up starts per address and hour
+    std::size_t signin_limit = 100;             // successful password sign-ins per account and hour
+    std::size_t google_login_limit = 30;        // Google sign-in starts per address in 10 minutes
     std::size_t password_hash_memory_mib = 64;  // Argon2id memory cost
+    unsigned hash_workers = 0;                  // 0: one per core
     long long invite_lifetime = 7LL * 86400;    // seconds
     std::size_t import_limit = 20U * 1024U * 1024U;
     // Google sign-in: an OpenID provider, Google's own endpoints unless a discovery URL is given.
@@ -41,6 +44,7 @@ struct Settings {
 
     [[nodiscard]] std::string effective_public_url() const;
     [[nodiscard]] std::vector<std::string> effective_allowed_origins() const;
+    [[nodiscard]] unsigned effective_hash_workers() const;
 };
 
 struct ParseOutcome {

@@ -111,11 +111,15 @@ StartOutcome Broker::start(const std::string& redirect_uri, bool is_desktop, con
     const auto challenge = pkce_challenge(login.code_verifier);
     const auto nonce = login.nonce;
     const auto state = states_.add(login);
+    if (!state) {
+        outcome.failure = BrokerFailure{503, "Too many Google sign-ins are under way; try again in a few minutes"};
+        return outcome;
+    }
     outcome.url = settings_.authorization_endpoint;
     outcome.url += settings_.authorization_endpoint.find('?') == std::string::npos ? '?' : '&';
     outcome.url += "response_type=code&client_id=" + form_encode(settings_.client_id) +
                    "&redirect_uri=" + form_encode(redirect_uri) + "&scope=" + form_encode(settings_.scope) +
-                   "&state=" + state + "&nonce=" + nonce + "&code_challenge=" + challenge +
+                   "&state=" + *state + "&nonce=" + nonce + "&code_challenge=" + challenge +
                    "&code_challenge_method=S256";
     return outcome;
 }

@@ -71,23 +71,24 @@ std::int64_t milliseconds(StateStore::Clock::time_point when) {
 StateStore::StateStore(store::Database& database, std::chrono::seconds lifetime, std::size_t capacity)
     : database_(database), lifetime_(lifetime), capacity_(capacity) {}
 
-std::string StateStore::add(const PendingLogin& login, Clock::time_point now) {
+std::optional<std::string> StateStore::add(const PendingLogin& login, Clock::time_point now) {
     auto state = random_token();
     const auto payload = json::serialize(json::object{{"redirect_uri", login.redirect_uri},
                                                       {"is_desktop", login.is_desktop},
                                                       {"invite_id", login.invite_id},
                                                       {"code_verifier", login.code_verifier},
                                                       {"nonce", login.nonce}});
-    database_.with([&](store::Connection& db) {
+    const bool added = database_.with([&](store::Connection& db) {
         db.run("DELETE FROM signin_states WHERE expires_at <= $1", {milliseconds(now)});
-        // Keeps the newest capacity - 1 states, so that with this one there are at most capacity.
-        db.run(
-            "DELETE FROM signin_states WHERE expires_at < (SELECT expires_at FROM signin_states "
-            "ORDER BY expires_at DESC LIMIT 1 OFFSET $1)",
-            {std::max<std::int64_t>(static_cast<std::int64_t>(capacity_) - 2, 0)});
-        db.run("INSERT INTO signin_states (state_key, sealed, expires_at) VALUES ($1, $2, $3)",
-               {auth::digest(state), seal(payload, state), milliseconds(now + lifetime_)});
+        // Inserted only while there is room: a pending sign-in is never pushed out by others.
+        return db.run(
+                     "INSERT INTO signin_states (state_key, sealed, expires_at) SELECT $1, $2, $3 "
+                     "WHERE (SELECT COUNT(*) FROM signin_states) < $4",
+                     {auth::digest(state), seal(payload, state), milliseconds(now + lifetime_),
+                      static_cast<std::int64_t>(capacity_)})
+                   .affected == 1;
     });
+    if (!added) return std::nullopt;
     return state;
 }
 

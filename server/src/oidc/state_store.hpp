@@ -28,7 +28,8 @@ std::string pkce_challenge(std::string_view verifier);
 // server process can finish on another. A row is found by a digest of its state and sealed with
 // a key derived from the state, so the database never holds a verifier or an invitation that
 // could be used without the state itself. Bounded, because anyone may start a sign-in: when
-// full, the oldest pending states are dropped first. Blocking: call from the blocking pool.
+// full, new sign-ins are refused until states are used or expire, so that no one's pending
+// sign-in is pushed out by someone else's flood. Blocking: call from the blocking pool.
 class StateStore {
 public:
     using Clock = std::chrono::system_clock;
@@ -36,7 +37,8 @@ public:
     explicit StateStore(store::Database& database, std::chrono::seconds lifetime = std::chrono::minutes(10),
                         std::size_t capacity = 100000);
 
-    std::string add(const PendingLogin& login, Clock::time_point now = Clock::now());
+    // The new state; nothing when the store is full.
+    std::optional<std::string> add(const PendingLogin& login, Clock::time_point now = Clock::now());
     // The login bound to the state, removed so that it cannot be used again; nothing when
     // unknown, already used or expired.
     std::optional<PendingLogin> take(const std::string& state, Clock::time_point now = Clock::now());

@@ -93,6 +93,22 @@ CREATE TABLE rate_events (
 CREATE INDEX rate_events_by_key ON rate_events(bucket, key_digest, at);
 CREATE INDEX rate_events_by_time ON rate_events(bucket, at);
 )sql",
+    // One counter row per key, so counting an attempt and reading the count is one statement
+    // (a row lock on PostgreSQL, the write lock on SQLite) and parallel attempts cannot all
+    // read the same count. Tokens of one sign-in share its id, so signing out ends them all.
+    R"sql(
+DROP TABLE rate_events;
+CREATE TABLE rate_counters (
+  bucket TEXT NOT NULL,
+  key_digest TEXT NOT NULL,
+  window_start BIGINT NOT NULL,
+  hits BIGINT NOT NULL,
+  PRIMARY KEY (bucket, key_digest)
+);
+CREATE INDEX rate_counters_by_time ON rate_counters(bucket, window_start);
+ALTER TABLE tokens ADD COLUMN signin_id TEXT;
+CREATE INDEX tokens_by_signin ON tokens(signin_id);
+)sql",
 };
 
 bool names_postgres(const std::string& url) {

@@ -24,8 +24,8 @@ struct SignupChallenge {
     std::string email;
     std::string password_hash;
     std::string code_hash;
-    std::int64_t expires_at = 0;  // seconds since 1970
-    std::int64_t failed_attempts = 0;
+    std::int64_t expires_at = 0;       // seconds since 1970
+    std::int64_t failed_attempts = 0;  // code attempts so far, each counted before it is compared
     bool consumed = false;
 };
 

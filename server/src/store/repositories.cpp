@@ -70,21 +70,29 @@ void set_current_workspace(Connection& db, const std::string& account_id, const 
 namespace tokens {
 
 void insert(Connection& db, const std::string& token_hash, const std::string& account_id, TokenKind kind,
-            std::int64_t expires_at) {
-    db.run("INSERT INTO tokens (token_hash, account_id, kind, expires_at) VALUES ($1, $2, $3, $4)",
-           {token_hash, account_id, std::string(kind_name(kind)), expires_at});
+            std::int64_t expires_at, const std::string& signin_id) {
+    db.run("INSERT INTO tokens (token_hash, account_id, kind, expires_at, signin_id) VALUES ($1, $2, $3, $4, $5)",
+           {token_hash, account_id, std::string(kind_name(kind)), expires_at, signin_id});
 }
 
-std::optional<std::string> account_of(Connection& db, const std::string& token_hash, TokenKind kind, std::int64_t now) {
-    const auto result =
-        db.run("SELECT account_id FROM tokens WHERE token_hash = $1 AND kind = $2 AND revoked = 0 AND expires_at > $3",
-               {token_hash, std::string(kind_name(kind)), now});
+std::optional<Holder> holder_of(Connection& db, const std::string& token_hash, TokenKind kind, std::int64_t now) {
+    const auto result = db.run(
+        "SELECT account_id, COALESCE(signin_id, '') FROM tokens "
+        "WHERE token_hash = $1 AND kind = $2 AND revoked = 0 AND expires_at > $3",
+        {token_hash, std::string(kind_name(kind)), now});
     if (result.rows.empty()) return std::nullopt;
-    return result.rows.front().text(0);
+    return Holder{result.rows.front().text(0), result.rows.front().text(1)};
 }
 
-void revoke(Connection& db, const std::string& token_hash) {
-    db.run("UPDATE tokens SET revoked = 1 WHERE token_hash = $1", {token_hash});
+void set_signin(Connection& db, const std::string& token_hash, const std::string& signin_id) {
+    db.run("UPDATE tokens SET signin_id = $1 WHERE token_hash = $2", {signin_id, token_hash});
+}
+
+void revoke_signin(Connection& db, const std::string& token_hash) {
+    db.run(
+        "UPDATE tokens SET revoked = 1 WHERE token_hash = $1 OR signin_id = "
+        "(SELECT signin_id FROM tokens WHERE token_hash = $1)",
+        {token_hash});
 }
 
 void delete_expired(Connection& db, std::int64_t now) {
@@ -114,8 +122,12 @@ std::optional<SignupChallenge> find(Connection& db, const std::string& challenge
                            row.text(4), row.integer(5), row.integer(6), row.integer(7) != 0};
 }
 
-void count_failed_attempt(Connection& db, const std::string& challenge_id) {
-    db.run("UPDATE signup_challenges SET failed_attempts = failed_attempts + 1 WHERE id = $1", {challenge_id});
+bool count_attempt(Connection& db, const std::string& challenge_id, std::int64_t limit) {
+    return db.run(
+                 "UPDATE signup_challenges SET failed_attempts = failed_attempts + 1 "
+                 "WHERE id = $1 AND consumed = 0 AND failed_attempts < $2",
+                 {challenge_id, limit})
+               .affected == 1;
 }
 
 bool consume(Connection& db, const std::string& challenge_id) {

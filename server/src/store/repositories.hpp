@@ -23,18 +23,28 @@ void set_current_workspace(Connection& db, const std::string& account_id, const 
 }  // namespace accounts
 
 namespace tokens {
+// signin_id ties the tokens of one sign-in together: its login cookie token and every access
+// token bought with it.
 void insert(Connection& db, const std::string& token_hash, const std::string& account_id, TokenKind kind,
-            std::int64_t expires_at);
-// The account of a token of that kind that is neither expired nor revoked.
-std::optional<std::string> account_of(Connection& db, const std::string& token_hash, TokenKind kind, std::int64_t now);
-void revoke(Connection& db, const std::string& token_hash);
+            std::int64_t expires_at, const std::string& signin_id);
+struct Holder {
+    std::string account_id;
+    std::string signin_id;  // empty for tokens issued before sign-ins had ids
+};
+// The holder of a token of that kind that is neither expired nor revoked.
+std::optional<Holder> holder_of(Connection& db, const std::string& token_hash, TokenKind kind, std::int64_t now);
+void set_signin(Connection& db, const std::string& token_hash, const std::string& signin_id);
+// Revokes the token and every other token of its sign-in.
+void revoke_signin(Connection& db, const std::string& token_hash);
 void delete_expired(Connection& db, std::int64_t now);
 }  // namespace tokens
 
 namespace challenges {
 void insert(Connection& db, const SignupChallenge& challenge);
 std::optional<SignupChallenge> find(Connection& db, const std::string& challenge_id);
-void count_failed_attempt(Connection& db, const std::string& challenge_id);
+// Counts one code attempt on an unused challenge, unless it has had `limit` already; false
+// then. One statement, so parallel attempts cannot exceed the limit.
+bool count_attempt(Connection& db, const std::string& challenge_id, std::int64_t limit);
 // True for the one caller that consumed it.
 bool consume(Connection& db, const std::string& challenge_id);
 void delete_expired(Connection& db, std::int64_t now);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -109,10 +110,12 @@ void ServerProcess::start(std::vector<std::string> extra_args) {
         const int log = ::open(log_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
-        std::vector<std::string> args{CORVANE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--threads", "2", "--workers",
-                                      "3",
-                                      // Cheap hashes keep the suite fast; the production cost is the default.
-                                      "--password-hash-memory", "1"};
+        std::vector<std::string> args{CORVANE_SERVER_BINARY, "--listen", "127.0.0.1:0", "--threads", "2"};
+        // Cheap hashes keep the suite fast, unless a test asks for a cost of its own (the
+        // production cost is the default); likewise the number of workers.
+        for (const auto& [flag, value] : {std::pair{"--workers", "3"}, std::pair{"--password-hash-memory", "1"}}) {
+            if (std::ranges::find(extra_args, flag) == extra_args.end()) args.insert(args.end(), {flag, value});
+        }
         for (const auto& arg : storage_->server_args()) args.push_back(arg);
         args.insert(args.end(), extra_args.begin(), extra_args.end());
         std::vector<char*> argv;
