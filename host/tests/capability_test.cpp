@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "bridge/host_bridge.hpp"
 
 using corvane::host::CallOrigin;
 using corvane::host::MainWindowCapability;
@@ -75,4 +78,13 @@ TEST(NormalizeRequestUrl, FillsTheDefaultPort) {
     EXPECT_EQ(normalize_request_url("https://example.com"), "https://example.com:443/");
     EXPECT_EQ(normalize_request_url("http://example.com:8080/a?b=1#c"), "http://example.com:8080/a?b=1");
     EXPECT_EQ(normalize_request_url("::nonsense"), "::nonsense");
+}
+
+// Every operation the bridge answers is on the allow-list, and the list names nothing else.
+TEST(MainWindowCapability, AdmitsExactlyTheBridgesOperations) {
+    auto bridge = corvane::host::HostBridge::operation_names();
+    auto allowed = MainWindowCapability::operation_names();
+    std::ranges::sort(bridge);
+    std::ranges::sort(allowed);
+    EXPECT_EQ(bridge, allowed);
 }

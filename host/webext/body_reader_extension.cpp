@@ -22,13 +22,14 @@
 #include <vector>
 
 #include "bridge/body_frames.hpp"
+#include "common/app_origin.hpp"
 #include "fetch/native_fetch.hpp"
 
 namespace {
 
 using namespace corvane::host::body_frames;
 
-constexpr std::string_view app_prefix = "corvane://app/";
+using corvane::host::app_prefix;
 // Chunks asked for ahead, so the program always has a read to answer.
 constexpr unsigned read_ahead = 8;
 // A body of unknown size starts in an array this large and doubles from there.

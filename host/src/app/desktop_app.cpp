@@ -20,7 +20,9 @@ struct Configuration {
     MainWindowCapability capability;
 };
 
-// The configuration is one large constant structure, built once on a thread with room for it.
+// The configuration (the host's fixed facts, the asset table and the allow-list) is built once,
+// on a thread with an 8 MiB stack. Its parts are small today: the asset table only points into
+// the embedded blob, it copies nothing.
 std::unique_ptr<Configuration> build_configuration() {
     struct Job {
         std::unique_ptr<Configuration> result;

@@ -19,7 +19,6 @@ struct HostConfig {
     std::string_view window_title = "Corvane";
     WindowSize initial_size{1280, 800};
     WindowSize minimum_size{800, 600};
-    std::string_view app_origin = "corvane://app";
 };
 
 const HostConfig& host_config();

@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "bridge/bridge_script.hpp"
+#include "common/app_origin.hpp"
 #include "opener/url_opener.hpp"
 
 namespace corvane::host {
 namespace {
-
-constexpr std::string_view app_prefix = "corvane://app/";
 
 bool is_app_page(const char* uri) {
     return uri && std::string_view(uri).starts_with(app_prefix);
@@ -73,14 +72,15 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
     webkit_web_context_set_web_extensions_directory(context, web_extensions_directory().c_str());
+    const std::string scheme(app_scheme);
     webkit_web_context_register_uri_scheme(
-        context, "corvane",
+        context, scheme.c_str(),
         [](WebKitURISchemeRequest* request, gpointer self) { static_cast<MainWindow*>(self)->serve(request); }, this,
         nullptr);
     // Secure and CORS-enabled, not local: a stable origin whose storage persists.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-    webkit_security_manager_register_uri_scheme_as_secure(security, "corvane");
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "corvane");
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     WebKitSettings* settings = webkit_settings_new();

@@ -27,9 +27,8 @@
         if (subscriptions.delete(id)) invoke('unlisten', { id }).catch(() => {});
       };
     },
-    bytesUrl: 'corvane://app/__bridge__/',
-    // The next chunk of body `rid` (data, then the flag byte); reads asked for ahead are
-    // answered in order.
+    // The byte channel, below the app's own origin (the only pages this script is given to).
+    bytesUrl: new URL('/__bridge__/', location.href).href,
     // The whole body of `rid` as a Uint8Array; `expectedSize` (0 when unknown) is room made
     // for it up front.
     readBody(rid, expectedSize) {

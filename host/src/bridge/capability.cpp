@@ -93,6 +93,12 @@ std::string normalize_request_url(std::string_view url) {
     return normalized;
 }
 
+std::vector<std::string_view> MainWindowCapability::operation_names() {
+    std::vector<std::string_view> names;
+    for (const auto& permission : main_window_permissions) names.push_back(permission.operation);
+    return names;
+}
+
 std::optional<std::string> MainWindowCapability::check(const CallOrigin& origin, std::string_view operation,
                                                        std::optional<std::string_view> url) const {
     if (origin.window_label != "main" || !origin.local_content) {

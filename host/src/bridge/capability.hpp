@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane::host {
 
@@ -19,6 +20,8 @@ public:
     // for the operations that have a URL scope.
     std::optional<std::string> check(const CallOrigin& origin, std::string_view operation,
                                      std::optional<std::string_view> url = std::nullopt) const;
+    // The operations the list admits.
+    static std::vector<std::string_view> operation_names();
 };
 
 // Glob match in which "*" (and "**") stands for any run of characters.

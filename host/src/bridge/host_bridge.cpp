@@ -10,14 +10,13 @@
 
 #include "bridge/body_frames.hpp"
 #include "bridge/ui_thread.hpp"
+#include "common/app_origin.hpp"
 #include "opener/url_opener.hpp"
 
 namespace corvane::host {
 namespace json = boost::json;
 
 namespace {
-
-constexpr std::string_view app_origin_prefix = "corvane://app/";
 
 // Keeps the reply and the script context alive until an answer, possibly much later, goes back.
 std::function<void(Result<json::value>)> replier(JSCValue* message, WebKitScriptMessageReply* reply) {
@@ -135,7 +134,7 @@ HostBridge::HostBridge(GtkWindow* window, WebKitWebView* view, const MainWindowC
       capability_(capability),
       fetch_(fetch),
       listeners_(listeners),
-      body_channel_(fetch, [this] { return capability_.check(origin(), "fetch_read_body"); }) {
+      body_channel_(fetch, [this] { return capability_.check(origin(), read_body_operation); }) {
     listeners_.set_url_sink([this](const std::string& url) { emit("oauth://url", json::string(url)); });
     g_signal_connect(view_, "user-message-received",
                      G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer self) -> gboolean {
@@ -159,7 +158,7 @@ void HostBridge::hand_out_body_channel(WebKitUserMessage* message) {
         webkit_user_message_send_reply(
             message, webkit_user_message_new(body_frames::channel_message, g_variant_new_string(text.c_str())));
     };
-    if (auto refusal = capability_.check(origin(), "fetch_read_body")) return refuse(*refusal);
+    if (auto refusal = capability_.check(origin(), read_body_operation)) return refuse(*refusal);
     auto far_end = body_channel_.open();
     if (!far_end) return refuse(far_end.error());
     GUnixFDList* descriptors = g_unix_fd_list_new_from_array(&far_end.value(), 1);  // takes the descriptor
@@ -170,7 +169,7 @@ void HostBridge::hand_out_body_channel(WebKitUserMessage* message) {
 
 CallOrigin HostBridge::origin() const {
     const char* uri = webkit_web_view_get_uri(view_);
-    return {"main", uri && std::string_view(uri).starts_with(app_origin_prefix)};
+    return {"main", uri && std::string_view(uri).starts_with(app_prefix)};
 }
 
 void HostBridge::reset() {
@@ -206,78 +205,117 @@ void HostBridge::handle_message(JSCValue* message, WebKitScriptMessageReply* rep
 
     std::optional<std::string_view> url;
     if (auto* value = arguments.if_contains("url"); value && value->is_string()) url = value->as_string();
-    if (op == "fetch") return respond(Failure{"fetch goes through the byte channel"});
+    if (op == fetch_operation) return respond(Failure{"fetch goes through the byte channel"});
     if (auto refusal = capability_.check(origin(), op, url)) return respond(Failure{*refusal});
     dispatch(op, arguments, std::move(respond));
 }
 
+// The operations the page calls by message.
+const std::map<std::string_view, HostBridge::Operation, std::less<>>& HostBridge::operations() {
+    static const std::map<std::string_view, Operation, std::less<>> table{
+        {"fetch_send",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             auto handle = handle_of(args);
+             if (!handle) return respond(Failure{"Invalid request handle"});
+             self.fetch_.send(*handle, [respond](Result<ResponseHead> head) {
+                 run_on_ui_thread([respond, head = std::move(head)] {
+                     if (!head) return respond(Failure{head.error()});
+                     respond(head_json(head.value()));
+                 });
+             });
+         }},
+        {"fetch_cancel",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             auto handle = handle_of(args);
+             if (!handle) return respond(Failure{"Invalid handle"});
+             self.fetch_.cancel(*handle);
+             respond(json::value(nullptr));
+         }},
+        {"fetch_cancel_body",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             auto handle = handle_of(args);
+             if (!handle) return respond(Failure{"Invalid handle"});
+             self.fetch_.cancel_body(*handle);
+             respond(json::value(nullptr));
+         }},
+        {"start",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             const auto* config = args.if_contains("config");
+             const auto* ports = config && config->is_object() ? config->as_object().if_contains("ports") : nullptr;
+             const auto* page = config && config->is_object() ? config->as_object().if_contains("response") : nullptr;
+             if (!ports || !ports->is_array() || !page || !page->is_string()) {
+                 return respond(Failure{"Invalid listener config"});
+             }
+             std::vector<int> numbers;
+             for (const auto& port : ports->as_array()) {
+                 if (port.is_int64()) numbers.push_back(static_cast<int>(port.as_int64()));
+             }
+             auto port = self.listeners_.start(numbers, std::string(page->as_string()));
+             if (!port) return respond(Failure{port.error()});
+             respond(json::value(port.value()));
+         }},
+        {"cancel",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             auto* port = args.if_contains("port");
+             if (!port || !port->is_int64()) return respond(Failure{"Invalid port"});
+             auto cancelled = self.listeners_.cancel(static_cast<int>(port->as_int64()));
+             if (!cancelled) return respond(Failure{cancelled.error()});
+             respond(json::value(nullptr));
+         }},
+        {"open_url",
+         [](HostBridge&, const json::object& args, Respond respond) {
+             open_url(std::string(args.at("url").as_string()), [respond](Result<bool> opened) {
+                 if (!opened) return respond(Failure{opened.error()});
+                 respond(json::value(nullptr));
+             });
+         }},
+        {"show",
+         [](HostBridge& self, const json::object&, Respond respond) {
+             gtk_widget_show(GTK_WIDGET(self.window_));
+             respond(json::value(nullptr));
+         }},
+        {"unminimize",
+         [](HostBridge& self, const json::object&, Respond respond) {
+             gtk_window_deiconify(self.window_);
+             respond(json::value(nullptr));
+         }},
+        {"set_focus",
+         [](HostBridge& self, const json::object&, Respond respond) {
+             gtk_window_present(self.window_);
+             respond(json::value(nullptr));
+         }},
+        {"listen",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             auto id = handle_of(args, "id");
+             auto* event = args.if_contains("event");
+             if (!id || !event || !event->is_string()) return respond(Failure{"Invalid subscription"});
+             self.subscriptions_[static_cast<std::int64_t>(*id)] = std::string(event->as_string());
+             respond(json::value(nullptr));
+         }},
+        {"unlisten",
+         [](HostBridge& self, const json::object& args, Respond respond) {
+             auto id = handle_of(args, "id");
+             if (id) self.subscriptions_.erase(static_cast<std::int64_t>(*id));
+             respond(json::value(nullptr));
+         }},
+    };
+    return table;
+}
+
+std::vector<std::string_view> HostBridge::operation_names() {
+    std::vector<std::string_view> names{fetch_operation, read_body_operation};
+    for (const auto& [name, operation] : operations()) names.push_back(name);
+    return names;
+}
+
 void HostBridge::dispatch(std::string_view op, const json::object& args, Respond respond) {
-    if (op == "fetch_send") {
-        auto handle = handle_of(args);
-        if (!handle) return respond(Failure{"Invalid request handle"});
-        return fetch_.send(*handle, [respond](Result<ResponseHead> head) {
-            run_on_ui_thread([respond, head = std::move(head)] {
-                if (!head) return respond(Failure{head.error()});
-                respond(head_json(head.value()));
-            });
-        });
-    }
-    if (op == "fetch_cancel" || op == "fetch_cancel_body") {
-        auto handle = handle_of(args);
-        if (!handle) return respond(Failure{"Invalid handle"});
-        op == "fetch_cancel" ? fetch_.cancel(*handle) : fetch_.cancel_body(*handle);
-        return respond(json::value(nullptr));
-    }
-    if (op == "start") {
-        const auto* config = args.if_contains("config");
-        const auto* ports = config && config->is_object() ? config->as_object().if_contains("ports") : nullptr;
-        const auto* page = config && config->is_object() ? config->as_object().if_contains("response") : nullptr;
-        if (!ports || !ports->is_array() || !page || !page->is_string())
-            return respond(Failure{"Invalid listener config"});
-        std::vector<int> numbers;
-        for (const auto& port : ports->as_array()) {
-            if (port.is_int64()) numbers.push_back(static_cast<int>(port.as_int64()));
-        }
-        auto port = listeners_.start(numbers, std::string(page->as_string()));
-        if (!port) return respond(Failure{port.error()});
-        return respond(json::value(port.value()));
-    }
-    if (op == "cancel") {
-        auto* port = args.if_contains("port");
-        if (!port || !port->is_int64()) return respond(Failure{"Invalid port"});
-        auto cancelled = listeners_.cancel(static_cast<int>(port->as_int64()));
-        if (!cancelled) return respond(Failure{cancelled.error()});
-        return respond(json::value(nullptr));
-    }
-    if (op == "open_url") {
-        return open_url(std::string(args.at("url").as_string()), [respond](Result<bool> opened) {
-            if (!opened) return respond(Failure{opened.error()});
-            respond(json::value(nullptr));
-        });
-    }
-    if (op == "show" || op == "unminimize" || op == "set_focus") {
-        if (op == "show") gtk_widget_show(GTK_WIDGET(window_));
-        if (op == "unminimize") gtk_window_deiconify(window_);
-        if (op == "set_focus") gtk_window_present(window_);
-        return respond(json::value(nullptr));
-    }
-    if (op == "listen") {
-        auto id = handle_of(args, "id");
-        auto* event = args.if_contains("event");
-        if (!id || !event || !event->is_string()) return respond(Failure{"Invalid subscription"});
-        subscriptions_[static_cast<std::int64_t>(*id)] = std::string(event->as_string());
-        return respond(json::value(nullptr));
-    }
-    if (op == "unlisten") {
-        auto id = handle_of(args, "id");
-        if (id) subscriptions_.erase(static_cast<std::int64_t>(*id));
-        return respond(json::value(nullptr));
-    }
-    respond(Failure{"Unknown operation " + std::string(op)});
+    const auto found = operations().find(op);
+    if (found == operations().end()) return respond(Failure{"Unknown operation " + std::string(op)});
+    found->second(*this, args, std::move(respond));
 }
 
 void HostBridge::handle_channel(WebKitURISchemeRequest* request, std::string_view op) {
-    if (op == "fetch") return create_request(request);
+    if (op == fetch_operation) return create_request(request);
     fail(request, 404, "Unknown operation " + std::string(op));
 }
 
@@ -286,7 +324,8 @@ void HostBridge::create_request(WebKitURISchemeRequest* request) {
     auto text = query_value(request, "clientConfig");
     auto config = client_config(text.value_or(""));
     if (!config) return fail(request, 400, config.error());
-    if (auto refusal = capability_.check(origin(), "fetch", config.value().url)) return fail(request, 403, *refusal);
+    if (auto refusal = capability_.check(origin(), fetch_operation, config.value().url))
+        return fail(request, 403, *refusal);
     auto created = [this](WebKitURISchemeRequest* request, ClientConfig config) {
         const auto handle = fetch_.create(std::move(config));
         finish(request, 200, "application/json", json::serialize(json::object{{"rid", handle}}));

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/body_channel.hpp"
 #include "bridge/capability.hpp"
@@ -28,6 +29,12 @@ namespace corvane::host {
 class HostBridge {
 public:
     static constexpr std::string_view channel_prefix = "/__bridge__/";
+    // The operations that arrive through a channel rather than as a message: a request with its
+    // body (the byte channel) and the reading of a response body (the body channel).
+    static constexpr std::string_view fetch_operation = "fetch";
+    static constexpr std::string_view read_body_operation = "fetch_read_body";
+    // Every operation the bridge answers; the window's allow-list names the same set.
+    static std::vector<std::string_view> operation_names();
 
     HostBridge(GtkWindow* window, WebKitWebView* view, const MainWindowCapability& capability, NativeFetch& fetch,
                LoopbackListeners& listeners);
@@ -46,6 +53,8 @@ public:
 private:
     CallOrigin origin() const;
     using Respond = std::function<void(Result<boost::json::value>)>;
+    using Operation = void (*)(HostBridge&, const boost::json::object&, Respond);
+    static const std::map<std::string_view, Operation, std::less<>>& operations();
     void dispatch(std::string_view op, const boost::json::object& args, Respond respond);
     void create_request(WebKitURISchemeRequest* request);
     void hand_out_body_channel(WebKitUserMessage* message);
