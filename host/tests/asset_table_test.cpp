@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "mime/content_types.hpp"
+
 namespace fs = std::filesystem;
 using corvane::host::EmbeddedAsset;
 using corvane::host::EmbeddedAssetTable;
@@ -85,9 +87,9 @@ TEST(EmbeddedAssetTable, ServesDecompressedBytesWithTheirContentType) {
     EXPECT_EQ(script->content_type, "text/javascript; charset=utf-8");
     EXPECT_EQ(table.serve("/logo.svg")->content_type, "image/svg+xml");
     EXPECT_EQ(table.serve("/")->content_type, "text/html; charset=utf-8");
-    EXPECT_EQ(corvane::host::content_type_for("/corvane-extension.zip"), "application/zip");
-    EXPECT_EQ(corvane::host::content_type_for("/assets/roboto-latin-400-normal.woff2"), "font/woff2");
-    EXPECT_EQ(corvane::host::content_type_for("/corvane-setup-prod.exe"), "application/octet-stream");
+    EXPECT_EQ(corvane::mime::content_type_for("/corvane-extension.zip"), "application/zip");
+    EXPECT_EQ(corvane::mime::content_type_for("/assets/roboto-latin-400-normal.woff2"), "font/woff2");
+    EXPECT_EQ(corvane::mime::content_type_for("/corvane-setup-prod.exe"), "application/octet-stream");
 }
 
 TEST(EmbeddedAssetTable, ATableWithoutIndexHasNoLastFallback) {

@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
 
 #include <exception>
 #include <filesystem>
@@ -35,6 +36,8 @@
 
 namespace {
 
+constexpr const char* database_file = "corvane.sqlite3";
+
 std::unique_ptr<corvane::mail::Mailer> make_mailer(const corvane::Settings& settings) {
     if (!settings.smtp_url.empty()) {
         return corvane::mail::smtp_mailer(
@@ -63,17 +66,42 @@ std::vector<std::string> web_app_origins(const corvane::Settings& settings) {
     return origins;
 }
 
+corvane::http::TrustedProxies trusted_proxies(const corvane::Settings& settings) {
+    std::vector<corvane::http::AddressRange> ranges;
+    // The settings checked every entry already.
+    for (const auto& text : settings.trusted_proxies) ranges.push_back(*corvane::http::AddressRange::parse(text));
+    return corvane::http::TrustedProxies(std::move(ranges));
+}
+
+// The data directory holds password hashes and documents, for this account's eyes only: new
+// files come out 0600 and directories 0700 (the umask), and a directory or database files left
+// open to others by an older version are closed to them.
+void keep_data_private(const std::filesystem::path& data_dir) {
+    namespace fs = std::filesystem;
+    ::umask(S_IRWXG | S_IRWXO);
+    fs::create_directories(data_dir);
+    const auto others = fs::perms::group_all | fs::perms::others_all;
+    std::error_code ignored;
+    fs::permissions(data_dir, others, fs::perm_options::remove, ignored);
+    for (const auto* suffix : {"", "-wal", "-shm"}) {
+        fs::permissions(data_dir / (std::string(database_file) + suffix), others, fs::perm_options::remove, ignored);
+    }
+}
+
 int serve(const corvane::Settings& requested) {
     using namespace corvane;
     http::Listener listener({.host = requested.listen_host,
                              .port = requested.listen_port,
                              .threads = requested.threads,
-                             .body_limit = requested.body_limit});
+                             .body_limit = requested.body_limit,
+                             .idle_timeout = std::chrono::seconds(requested.idle_timeout),
+                             .max_connections = requested.max_connections,
+                             .trusted_proxies = trusted_proxies(requested)});
     // Port 0 asks for any free port; every address derived from the settings uses the bound one.
     auto settings = requested;
     settings.listen_port = listener.port();
-    std::filesystem::create_directories(settings.data_dir);
-    store::Database database(settings.database_url, (settings.data_dir / "corvane.sqlite3").string(), settings.workers);
+    keep_data_private(settings.data_dir);
+    store::Database database(settings.database_url, (settings.data_dir / database_file).string(), settings.workers);
     exec::BlockingPool pool(settings.workers);
     const auth::PasswordHasher hasher(settings.password_hash_memory_mib * 1024 * 1024);
     const auto hash_workers = settings.effective_hash_workers();
@@ -115,8 +143,8 @@ int serve(const corvane::Settings& requested) {
     // Tests and scripts read this line to learn the port when port 0 was asked for.
     std::cout << "corvane-server listening on http://" << settings.listen_host << ":" << listener.port() << "/"
               << std::endl;
-    spdlog::info("event=start database={} mode={}", database.is_postgres() ? "postgresql" : "sqlite",
-                 settings.mode == Mode::production ? "production" : "development");
+    spdlog::info("event=start database={} mode={} max_connections={}", database.is_postgres() ? "postgresql" : "sqlite",
+                 settings.mode == Mode::production ? "production" : "development", listener.max_connections());
     listener.run(
         mock::with_mocks(mock_directory, http::with_cors(settings.effective_allowed_origins(), router.as_handler())));
     pool.join();

@@ -3,9 +3,10 @@
 #include <brotli/decode.h>
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 #include <utility>
+
+#include "mime/content_types.hpp"
 
 namespace corvane::host {
 
@@ -62,32 +63,7 @@ std::shared_ptr<const std::string> EmbeddedAssetTable::cached(const EmbeddedAsse
 std::optional<ServedAsset> EmbeddedAssetTable::serve(std::string_view path) {
     const auto* entry = resolve(path);
     if (!entry) return std::nullopt;
-    return ServedAsset{entry->path, content_type_for(entry->path), cached(*entry)};
-}
-
-std::string_view content_type_for(std::string_view path) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> types{{
-        {".html", "text/html; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"},
-        {".mjs", "text/javascript; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},
-        {".json", "application/json"},
-        {".svg", "image/svg+xml"},
-        {".png", "image/png"},
-        {".ico", "image/x-icon"},
-        {".woff", "font/woff"},
-        {".woff2", "font/woff2"},
-        {".ttf", "font/ttf"},
-        {".wasm", "application/wasm"},
-        {".txt", "text/plain; charset=utf-8"},
-        {".zip", "application/zip"},
-        {".msi", "application/x-msi"},
-        {".dmg", "application/x-apple-diskimage"},
-    }};
-    for (const auto& [extension, type] : types) {
-        if (path.ends_with(extension)) return type;
-    }
-    return "application/octet-stream";
+    return ServedAsset{entry->path, mime::content_type_for(entry->path), cached(*entry)};
 }
 
 }  // namespace corvane::host

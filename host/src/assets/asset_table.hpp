@@ -49,6 +49,4 @@ private:
         cache_;
 };
 
-std::string_view content_type_for(std::string_view path);
-
 }  // namespace corvane::host

@@ -186,6 +186,7 @@ async function open(): Promise<void> {
   checkPendingSave(await readSettings());
   document.body.dataset.ready = 'true';
   setInterval(() => void redraw().then(checkPendingSave), 1000);
+  window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => void redraw());
 }
 
 void open();

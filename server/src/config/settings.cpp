@@ -5,6 +5,8 @@
 #include <iostream>
 #include <thread>
 
+#include "http/client_address.hpp"
+
 namespace corvane {
 
 std::string Settings::effective_public_url() const {
@@ -85,6 +87,25 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
     app.add_option("--body-limit", settings.body_limit, "largest request body in bytes")
         ->envname("CORVANE_BODY_LIMIT")
         ->capture_default_str();
+    app.add_option("--idle-timeout", settings.idle_timeout,
+                   "seconds a request's bytes (or the next request on a kept-alive connection) may pause "
+                   "before the connection is closed, with 408 mid-request")
+        ->envname("CORVANE_IDLE_TIMEOUT")
+        ->check(CLI::Range(1LL, 86400LL))
+        ->capture_default_str();
+    app.add_option("--max-connections", settings.max_connections,
+                   "open connections at most (0: derived from the file-descriptor limit)")
+        ->envname("CORVANE_MAX_CONNECTIONS")
+        ->capture_default_str();
+    app.add_option("--trusted-proxy", settings.trusted_proxies,
+                   "address or CIDR range of a proxy whose X-Forwarded-For/Forwarded names the client (repeatable)")
+        ->envname("CORVANE_TRUSTED_PROXY")
+        ->delimiter(',')
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return http::AddressRange::parse(text) ? std::string{} : "not an address or CIDR range: " + text;
+            },
+            "CIDR"));
     app.add_option("--threads", settings.threads, "I/O threads (0: one per core)")->envname("CORVANE_THREADS");
     app.add_option("--workers", settings.workers, "threads (and database connections) for blocking work")
         ->envname("CORVANE_WORKERS")

@@ -32,6 +32,9 @@ struct Settings {
     std::size_t signin_failure_limit = 10;      // per login name and per address, 15 minutes
     std::size_t signup_limit = 20;              // sign-up starts per address and hour
     std::size_t signin_limit = 100;             // successful password sign-ins per account and hour
+    long long idle_timeout = 30;                // seconds a read or write may pause
+    std::size_t max_connections = 0;            // 0: below the file-descriptor limit
+    std::vector<std::string> trusted_proxies;   // CIDR ranges whose forwarding headers are believed
     std::size_t google_login_limit = 30;        // Google sign-in starts per address in 10 minutes
     std::size_t password_hash_memory_mib = 64;  // Argon2id memory cost
     unsigned hash_workers = 0;                  // 0: one per core

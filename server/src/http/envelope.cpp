@@ -13,6 +13,7 @@ Response envelope(Status status, int code, std::string_view msg, boost::json::va
     Response response{status, request.version()};
     response.set(beast_http::field::content_type, "application/json; charset=utf-8");
     response.set(beast_http::field::cache_control, "no-store");
+    response.set("X-Content-Type-Options", "nosniff");
     response.keep_alive(request.keep_alive());
     response.body() = boost::json::serialize(body);
     response.prepare_payload();

@@ -9,9 +9,9 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 
 #include "http/envelope.hpp"
+#include "http/message_io.hpp"
 #include "http/router.hpp"
 
 namespace corvane::http {
@@ -25,13 +25,6 @@ namespace {
 
 std::atomic<std::uint64_t> next_request_id{1};
 
-Response bad_transport_request(Status status, std::string_view msg) {
-    Request request{Verb::get, "/", 11};
-    auto response = fail(status, msg, request);
-    response.keep_alive(false);
-    return response;
-}
-
 asio::awaitable<Response> answer(const Handler& handler, const Request& request, const Context& context) {
     try {
         co_return co_await handler(request, context);
@@ -41,59 +34,96 @@ asio::awaitable<Response> answer(const Handler& handler, const Request& request,
     co_return fail(Status::internal_server_error, "Internal server error", request);
 }
 
+// Accepting fails this way while the process or the system is out of descriptors; the pending
+// connection stays queued, so retrying at once would only spin.
+bool out_of_descriptors(const boost::system::error_code& error) {
+    return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+           error == asio::error::no_memory ||
+           error == boost::system::errc::make_error_code(boost::system::errc::too_many_files_open_in_system);
+}
+
+asio::awaitable<void> pause(asio::steady_timer& timer, std::chrono::milliseconds duration) {
+    timer.expires_after(duration);
+    co_await timer.async_wait(asio::as_tuple(use_awaitable));
+}
+
 }  // namespace
 
-asio::awaitable<void> Listener::serve_session(tcp::socket socket) {
-    const auto& options = options_;
+asio::awaitable<void> Listener::serve_session(std::shared_ptr<Connection> connection) {
+    co_await serve_requests(*connection);
+    connections_.working(*connection);
+    boost::system::error_code ignored;
+    connection->socket().shutdown(tcp::socket::shutdown_send, ignored);
+    connection->socket().close(ignored);
+    connections_.release();
+}
+
+asio::awaitable<void> Listener::serve_requests(Connection& connection) {
     boost::system::error_code endpoint_error;
-    const auto peer = socket.remote_endpoint(endpoint_error);
-    const auto peer_address = endpoint_error ? std::string{} : peer.address().to_string();
-    beast::tcp_stream stream(std::move(socket));
+    const auto peer = connection.socket().remote_endpoint(endpoint_error);
     beast::flat_buffer buffer;
     for (;;) {
-        beast_http::request_parser<beast_http::string_body> parser;
-        parser.body_limit(options.body_limit);
-        stream.expires_after(options.request_timeout);
-        auto [read_error, _] = co_await beast_http::async_read(stream, buffer, parser, asio::as_tuple(use_awaitable));
-        if (read_error == beast_http::error::end_of_stream || read_error == beast::error::timeout ||
-            read_error == asio::error::connection_reset || read_error == asio::error::operation_aborted) {
-            break;
+        if (buffer.size() == 0) {
+            connections_.waiting(connection);
+            connection.arm(options_.idle_timeout);
+            auto [wait_error] =
+                co_await connection.socket().async_wait(tcp::socket::wait_read, asio::as_tuple(use_awaitable));
+            connection.disarm();
+            connections_.working(connection);
+            // Idle too long, closed to make room, or the server stops.
+            if (wait_error || stopping_) co_return;
         }
-        if (read_error) {
-            const bool too_large = read_error == beast_http::error::body_limit;
-            auto response = too_large ? bad_transport_request(Status::payload_too_large, "Request body too large")
-                                      : bad_transport_request(Status::bad_request, "Malformed HTTP request");
-            co_await beast_http::async_write(stream, response, asio::as_tuple(use_awaitable));
-            break;
+        auto read = co_await read_request(connection, buffer, {options_.body_limit, options_.idle_timeout});
+        if (!read.request) {
+            if (read.refusal) co_await write_response(connection, *read.refusal, options_.idle_timeout);
+            co_return;
         }
+        const auto& request = *read.request;
 
         const auto started = std::chrono::steady_clock::now();
-        const Context context{peer_address, next_request_id.fetch_add(1)};
-        const auto request_id = context.request_id;
-        auto request = parser.release();
+        const Context context{
+            endpoint_error ? std::string{} : client_address(request, peer.address(), options_.trusted_proxies),
+            next_request_id.fetch_add(1)};
+        // Counted until its answer is written, so a stop waits for the whole answer.
         in_flight_.fetch_add(1);
         auto response = co_await answer(handler_, request, context);
-        in_flight_.fetch_sub(1);
         if (stopping_) response.keep_alive(false);
         const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
         // The path only: query strings may carry secrets.
         spdlog::info("method={} path={} status={} duration_ms={:.2f} request_id={}", request.method_string(),
-                     std::string(path_of(request.target())), response.result_int(), elapsed.count(), request_id);
-
-        stream.expires_after(options.request_timeout);
-        auto [write_error, __] = co_await beast_http::async_write(stream, response, asio::as_tuple(use_awaitable));
-        if (write_error || !response.keep_alive()) break;
+                     std::string(path_of(request.target())), response.result_int(), elapsed.count(),
+                     context.request_id);
+        const bool written = co_await write_response(connection, response, options_.idle_timeout);
+        in_flight_.fetch_sub(1);
+        if (!written || !response.keep_alive() || stopping_) co_return;
     }
-    beast::error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
 asio::awaitable<void> Listener::accept_loop(tcp::acceptor& acceptor) {
+    asio::steady_timer timer(acceptor.get_executor());
     for (;;) {
+        auto [wait_error] = co_await acceptor.async_wait(tcp::acceptor::wait_read, asio::as_tuple(use_awaitable));
+        if (wait_error || stopping_) co_return;
+        if (!connections_.try_reserve()) {
+            // At the cap: the longest idle connection makes room; when every connection is
+            // busy, the newcomer waits in the backlog until one ends.
+            const bool closing = connections_.close_oldest_idle();
+            co_await pause(timer, std::chrono::milliseconds(closing ? 5 : 50));
+            continue;
+        }
         auto [error, socket] = co_await acceptor.async_accept(asio::as_tuple(use_awaitable));
-        if (error == asio::error::operation_aborted || stopping_) co_return;
-        if (error) continue;
-        asio::co_spawn(acceptor.get_executor(), serve_session(std::move(socket)), asio::detached);
+        if (error) {
+            connections_.release();
+            if (error == asio::error::operation_aborted || stopping_) co_return;
+            if (out_of_descriptors(error)) {
+                spdlog::warn("event=accept_failed error=\"{}\"", error.message());
+                connections_.close_oldest_idle();
+                co_await pause(timer, std::chrono::milliseconds(100));
+            }
+            continue;
+        }
+        asio::co_spawn(acceptor.get_executor(), serve_session(std::make_shared<Connection>(std::move(socket))),
+                       asio::detached);
     }
 }
 
@@ -112,7 +142,9 @@ std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& context, const tc
 
 }  // namespace
 
-Listener::Listener(ListenerOptions options) : options_(std::move(options)) {
+Listener::Listener(ListenerOptions options)
+    : options_(std::move(options)),
+      connections_(options_.max_connections != 0 ? options_.max_connections : default_connection_limit()) {
     unsigned threads = options_.threads != 0 ? options_.threads : std::thread::hardware_concurrency();
     if (threads == 0) threads = 1;
     tcp::endpoint endpoint{asio::ip::make_address(options_.host), options_.port};

@@ -1,13 +1,15 @@
 #include "http/static_files.hpp"
 
-#include <array>
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
 
+#include "http/app_shell_policy.hpp"
 #include "http/envelope.hpp"
 #include "http/router.hpp"
+#include "mime/content_types.hpp"
 
 namespace corvane::http {
 
@@ -42,6 +44,17 @@ std::optional<std::string> percent_decode(std::string_view text) {
     return out;
 }
 
+// Whether the file, with every symbolic link followed, is still under root.
+bool inside(const std::filesystem::path& root, const std::filesystem::path& file) {
+    std::error_code error;
+    const auto real_root = std::filesystem::canonical(root, error);
+    if (error) return false;
+    const auto real_file = std::filesystem::canonical(file, error);
+    if (error) return false;
+    return std::mismatch(real_root.begin(), real_root.end(), real_file.begin(), real_file.end()).first ==
+           real_root.end();
+}
+
 std::optional<std::string> read_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -66,30 +79,6 @@ std::filesystem::path resolve_under(const std::filesystem::path& root, std::stri
     return root / relative;
 }
 
-std::string_view content_type_for(const std::filesystem::path& file) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types{{
-        {".html", "text/html; charset=utf-8"},
-        {".js", "text/javascript; charset=utf-8"},
-        {".mjs", "text/javascript; charset=utf-8"},
-        {".css", "text/css; charset=utf-8"},
-        {".json", "application/json; charset=utf-8"},
-        {".svg", "image/svg+xml"},
-        {".png", "image/png"},
-        {".ico", "image/x-icon"},
-        {".woff", "font/woff"},
-        {".woff2", "font/woff2"},
-        {".wasm", "application/wasm"},
-        {".zip", "application/zip"},
-        {".txt", "text/plain; charset=utf-8"},
-        {".map", "application/json; charset=utf-8"},
-    }};
-    const auto extension = file.extension().string();
-    for (const auto& [ext, type] : types) {
-        if (ext == extension) return type;
-    }
-    return "application/octet-stream";
-}
-
 Handler static_files(std::filesystem::path web_root) {
     return [root = std::move(web_root)](const Request& request, const Context&) -> boost::asio::awaitable<Response> {
         if (request.method() != Verb::get && request.method() != Verb::head) {
@@ -100,11 +89,14 @@ Handler static_files(std::filesystem::path web_root) {
         std::error_code ec;
         const bool is_app_shell = !std::filesystem::is_regular_file(file, ec);
         if (is_app_shell) file = root / "index.html";
+        if (!inside(root, file)) co_return fail(Status::not_found, "Not found", request);
         auto content = read_file(file);
         if (!content) co_return fail(Status::not_found, "The web app is not built", request);
 
         Response response{Status::ok, request.version()};
-        response.set(beast_http::field::content_type, content_type_for(file));
+        const auto content_type = mime::content_type_for(file.string());
+        response.set(beast_http::field::content_type, content_type);
+        add_app_shell_headers(response, content_type.starts_with("text/html") ? *content : std::string_view{});
         // Built assets carry a content hash in their names; the app shell must always be fresh.
         const bool hashed = path_of(request.target()).starts_with("/assets/");
         response.set(beast_http::field::cache_control,
