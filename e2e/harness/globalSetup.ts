@@ -22,6 +22,7 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   ]);
   process.env.CORVANE_E2E_URL = server.url;
   process.env.CORVANE_E2E_MAIL_DIR = mail.mailDir;
+  process.env.CORVANE_E2E_SMTP_URL = mail.url;
   return async () => {
     await server.stop();
     await mail.stop();

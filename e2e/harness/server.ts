@@ -11,13 +11,17 @@ export interface RunningServer {
   stop(): Promise<void>;
 }
 
-/** Starts the real corvane-server on the given port with a throw-away database. */
+/**
+ * Starts the real corvane-server on the given port with a throw-away database, or on the given
+ * data directory (kept when it stops, so a server can be restarted on it).
+ */
 export async function startServer(
   port: number,
   webRoot: string,
   extraArgs: string[] = [],
+  keptDataDir?: string,
 ): Promise<RunningServer> {
-  const dataDir = mkdtempSync(join(tmpdir(), 'corvane-e2e-'));
+  const dataDir = keptDataDir ?? mkdtempSync(join(tmpdir(), 'corvane-e2e-'));
   const child = spawn(
     serverBinary,
     ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--web-root', webRoot, ...extraArgs],
@@ -41,7 +45,7 @@ export async function startServer(
         child.kill('SIGTERM');
         await exited;
       }
-      rmSync(dataDir, { recursive: true, force: true });
+      if (!keptDataDir) rmSync(dataDir, { recursive: true, force: true });
     },
   };
 }
