@@ -121,7 +121,7 @@ int serve(const corvane::Settings& requested) {
     http::Router router;
     api::add_health_routes(router);
     api::Endpoints endpoints(router, pool, sessions, settings.application_ids);
-    api::add_account_endpoints(endpoints, sessions, signup, database);
+    api::add_account_endpoints(endpoints, sessions, signup, database, settings.recorder);
     api::add_workspace_endpoints(endpoints, documents);
 
     workspace::Invitations invitations(database, std::chrono::seconds(settings.invite_lifetime));

@@ -12,11 +12,11 @@ namespace json = boost::json;
 namespace {
 
 // The identifiers the recorder keeps after a sign-in.
-json::object account_identifiers(const store::Account& account) {
+json::object account_identifiers(const store::Account& account, const RecorderPolicy& recorder) {
     return {{"project_id", account.current_workspace_id},
             {"user_id", account.id},
             {"user_type", "user"},
-            {"complient_mode", 0}};
+            {"complient_mode", recorder.complient_mode}};
 }
 
 // The recorder shows a first, last and full name; the account has one display name.
@@ -53,15 +53,18 @@ json::object seat_map(store::Connection& db, const store::Account& caller) {
     return map;
 }
 
-json::object profile(store::Database& database, const store::Account& caller) {
+json::object profile(store::Database& database, const store::Account& caller, const RecorderPolicy& recorder) {
     json::object data = database.with([&](store::Connection& db) {
         return json::object{{"enable_invite", true}, {"workspace", seat_map(db, caller)}};
     });
     add_names(data, caller);
-    // What the recorder enforces for this account; one policy for every account for now.
-    data["allowed_hosts"] = json::array{"*"};
-    data["max_records"] = 0;
-    data["max_session_minutes"] = 0;
+    // What the recorder enforces; one policy, from the settings, for every account.
+    json::array hosts;
+    for (const auto& rule : recorder.allowed_hosts) hosts.emplace_back(rule);
+    data["allowed_hosts"] = std::move(hosts);
+    data["max_records"] = recorder.max_records;
+    data["max_session_minutes"] = recorder.max_session_minutes;
+    data["complient_mode"] = recorder.complient_mode;
     data["record_only_current_tab"] = true;
     return data;
 }
@@ -69,24 +72,25 @@ json::object profile(store::Database& database, const store::Account& caller) {
 }  // namespace
 
 void add_account_endpoints(Endpoints& endpoints, auth::Sessions& sessions, auth::Signup& signup,
-                           store::Database& database) {
-    endpoints.post_async("/signin", Access::anyone, [&sessions](Call& call) -> boost::asio::awaitable<json::value> {
-        const auto signed_in = co_await sessions.sign_in(text_member(call.body, "login_name"),
-                                                         text_member(call.body, "password"), call.context.peer_address);
-        auto data = account_identifiers(signed_in.account);
-        data["login_cookie_token"] = signed_in.login_cookie_token;
-        data["token"] = signed_in.access_token;
-        add_names(data, signed_in.account);
-        co_return data;
-    });
+                           store::Database& database, const RecorderPolicy& recorder) {
+    endpoints.post_async(
+        "/signin", Access::anyone, [&sessions, &recorder](Call& call) -> boost::asio::awaitable<json::value> {
+            const auto signed_in = co_await sessions.sign_in(
+                text_member(call.body, "login_name"), text_member(call.body, "password"), call.context.peer_address);
+            auto data = account_identifiers(signed_in.account, recorder);
+            data["login_cookie_token"] = signed_in.login_cookie_token;
+            data["token"] = signed_in.access_token;
+            add_names(data, signed_in.account);
+            co_return data;
+        });
 
     // The web app sends the cookie token as the whole Authorization header; the recorder in
     // the body.
-    endpoints.post("/login_by_cookie_token", Access::anyone, [&sessions](Call& call) -> json::value {
+    endpoints.post("/login_by_cookie_token", Access::anyone, [&sessions, &recorder](Call& call) -> json::value {
         std::string cookie_token(auth::token_of(call.authorization()));
         if (cookie_token.empty()) cookie_token = optional_text_member(call.body, "login_cookie_token").value_or("");
         const auto signed_in = sessions.exchange_login_cookie(cookie_token);
-        auto data = account_identifiers(signed_in.account);
+        auto data = account_identifiers(signed_in.account, recorder);
         data["token"] = signed_in.access_token;
         return data;
     });
@@ -111,8 +115,9 @@ void add_account_endpoints(Endpoints& endpoints, auth::Sessions& sessions, auth:
         return json::object{{"login_cookie_token", token}};
     });
 
-    endpoints.get("/profile", Access::signed_in,
-                  [&database](Call& call) -> json::value { return profile(database, call.caller()); });
+    endpoints.get("/profile", Access::signed_in, [&database, &recorder](Call& call) -> json::value {
+        return profile(database, call.caller(), recorder);
+    });
 }
 
 }  // namespace corvane::api

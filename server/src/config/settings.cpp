@@ -133,7 +133,8 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->envname("CORVANE_SIGNUP_LIMIT")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
-    app.add_option("--signin-limit", settings.signin_limit, "successful password sign-ins allowed per account in an hour")
+    app.add_option("--signin-limit", settings.signin_limit,
+                   "successful password sign-ins allowed per account in an hour")
         ->envname("CORVANE_SIGNIN_LIMIT")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
@@ -157,6 +158,26 @@ ParseOutcome parse_settings(int argc, const char* const* argv) {
         ->capture_default_str();
     app.add_option("--import-limit", settings.import_limit, "largest Postman file accepted, in bytes")
         ->envname("CORVANE_IMPORT_LIMIT")
+        ->capture_default_str();
+    app.add_option("--recorder-allowed-host", settings.recorder.allowed_hosts,
+                   "host rule the recorder extension may record (repeatable; \"*\" is every host)")
+        ->envname("CORVANE_RECORDER_ALLOWED_HOST")
+        ->delimiter(',')
+        ->capture_default_str();
+    app.add_option("--recorder-max-records", settings.recorder.max_records,
+                   "records the recorder extension keeps per recording (0: no limit)")
+        ->envname("CORVANE_RECORDER_MAX_RECORDS")
+        ->check(CLI::Range(0LL, 1000000000LL))
+        ->capture_default_str();
+    app.add_option("--recorder-max-session-minutes", settings.recorder.max_session_minutes,
+                   "minutes a recording may run (0: no limit)")
+        ->envname("CORVANE_RECORDER_MAX_SESSION_MINUTES")
+        ->check(CLI::Range(0LL, 1000000000LL))
+        ->capture_default_str();
+    app.add_option("--recorder-complient-mode", settings.recorder.complient_mode,
+                   "1 shows the recorder popup's developer panels")
+        ->envname("CORVANE_RECORDER_COMPLIENT_MODE")
+        ->check(CLI::Range(0, 1))
         ->capture_default_str();
     app.add_option("--google-client-id", settings.google_client_id, "OAuth client id for Google sign-in")
         ->envname("CORVANE_GOOGLE_CLIENT_ID");

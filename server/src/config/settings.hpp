@@ -10,6 +10,14 @@ namespace corvane {
 
 enum class Mode { development, production };
 
+// What the recorder extension enforces for every account; "/profile" hands it over.
+struct RecorderPolicy {
+    std::vector<std::string> allowed_hosts{"*"};  // host rules the recorder may record
+    long long max_records = 0;                    // 0: no limit
+    long long max_session_minutes = 0;            // 0: no limit
+    int complient_mode = 0;                       // 1: the popup's developer panels
+};
+
 // Everything the server can be told at start; each flag has a CORVANE_* environment twin.
 struct Settings {
     std::string listen_host = "127.0.0.1";
@@ -24,6 +32,9 @@ struct Settings {
     std::vector<std::string> allowed_origins;  // empty: the public URL and the desktop program
     std::vector<std::string> application_ids;
     std::size_t body_limit = 32U * 1024U * 1024U;
+    long long idle_timeout = 30;                     // seconds a read or write may pause
+    std::size_t max_connections = 0;                 // 0: below the file-descriptor limit
+    std::vector<std::string> trusted_proxies;        // CIDR ranges whose forwarding headers are believed
     unsigned threads = 0;                            // 0: one per core
     unsigned workers = 4;                            // threads for blocking work and database connections
     long long access_token_lifetime = 3600;          // seconds
@@ -32,9 +43,6 @@ struct Settings {
     std::size_t signin_failure_limit = 10;      // per login name and per address, 15 minutes
     std::size_t signup_limit = 20;              // sign-up starts per address and hour
     std::size_t signin_limit = 100;             // successful password sign-ins per account and hour
-    long long idle_timeout = 30;                // seconds a read or write may pause
-    std::size_t max_connections = 0;            // 0: below the file-descriptor limit
-    std::vector<std::string> trusted_proxies;   // CIDR ranges whose forwarding headers are believed
     std::size_t google_login_limit = 30;        // Google sign-in starts per address in 10 minutes
     std::size_t password_hash_memory_mib = 64;  // Argon2id memory cost
     unsigned hash_workers = 0;                  // 0: one per core
@@ -44,6 +52,7 @@ struct Settings {
     std::string google_client_id;
     std::string google_client_secret;
     std::string google_discovery_url;
+    RecorderPolicy recorder;
 
     [[nodiscard]] std::string effective_public_url() const;
     [[nodiscard]] std::vector<std::string> effective_allowed_origins() const;
