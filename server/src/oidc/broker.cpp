@@ -1,8 +1,7 @@
 #include "oidc/broker.hpp"
 
+#include <boost/json/parse.hpp>
 #include <cctype>
-
-#include "util/json.hpp"
 
 namespace corvane::oidc {
 
@@ -21,8 +20,8 @@ BrokerFailure provider_failure(std::string message) {
 
 std::optional<json::object> json_object(const FetchResult& result) {
     if (!result.error.empty() || result.status < 200 || result.status > 299) return std::nullopt;
-    json::error_code error;
-    auto value = util::parse_json(result.body, error);
+    std::error_code error;
+    auto value = json::parse(result.body, error);
     if (error || !value.is_object()) return std::nullopt;
     return std::move(value.as_object());
 }
