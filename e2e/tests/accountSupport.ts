@@ -6,7 +6,7 @@ import { repoRoot } from '../harness/paths';
 
 export const base = () => process.env.CORVANE_E2E_URL!;
 
-const applicationId = /^VITE_APPLICATION_ID=(.*)$/m
+export const applicationId = /^VITE_APPLICATION_ID=(.*)$/m
   .exec(readFileSync(resolve(repoRoot, 'ui', '.env'), 'utf8'))![1]
   .trim();
 

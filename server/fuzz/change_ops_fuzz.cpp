@@ -1,10 +1,11 @@
 // libFuzzer target: any list of change operations applied to a workspace either applies or is
-// rejected per operation; nothing crashes, and the result still stores and reads back.
-#include <boost/json/parse.hpp>
+// rejected per operation; nothing crashes, and the result still stores and reads back with the
+// store's own reader (the parse-store-reparse round trip).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "util/json.hpp"
 #include "workspace/change_ops.hpp"
 #include "workspace/document.hpp"
 
@@ -22,12 +23,13 @@ constexpr std::string_view starting_workspace = R"({"document": {"collections": 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     boost::json::error_code error;
-    const auto changes = boost::json::parse({reinterpret_cast<const char*>(data), size}, error);
+    const auto changes = corvane::util::parse_json({reinterpret_cast<const char*>(data), size}, error);
     if (error || !changes.is_array()) return 0;
     auto workspace = corvane::workspace::parse_stored(starting_workspace);
     const auto results = corvane::workspace::apply_changes(workspace, changes.get_array());
     if (results.size() != changes.get_array().size()) __builtin_trap();
     const auto stored = corvane::workspace::serialize_stored(workspace);
-    (void)corvane::workspace::parse_stored(stored);
+    if (corvane::workspace::unreadable_problem(stored)) __builtin_trap();
+    if (corvane::workspace::parse_stored(stored).repaired) __builtin_trap();
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <boost/json.hpp>
 
+#include "util/json.hpp"
+
 namespace corvane::testing {
 namespace {
 
@@ -132,6 +134,87 @@ TEST(ChangeOps, DeletesCascadeAndARepeatedCreateUpdatesInPlace) {
         json::parse(R"([{"type": "delete_request", "request_id": "r4", "collection_id": "c1", "folder_id": "f1"}])")
             .as_array());
     EXPECT_FALSE(again[0].success);  // went with its folder
+}
+
+// A folder op nesting one folder in the one before, starting in collection c2.
+json::value nested_folder_op(int level) {
+    const auto id = "n" + std::to_string(level);
+    return {{"type", "create_folder"},
+            {"folder_id", id},
+            {"collection_id", "c2"},
+            {"parent_folder_id", level == 1 ? json::value(nullptr) : json::value("n" + std::to_string(level - 1))},
+            {"folder",
+             {{"id", id}, {"name", "N"}, {"auth", nullptr}, {"folders", json::array{}}, {"requests", json::array{}}}}};
+}
+
+json::value nested_object(std::size_t levels) {
+    json::value value = 1;
+    for (std::size_t level = 0; level < levels; ++level) value = json::object{{"v", std::move(value)}};
+    return value;
+}
+
+// Whatever the operations did, the stored text reads back with the server's reader.
+void expect_readable(const workspace::StoredWorkspace& stored) {
+    json::error_code error;
+    (void)util::parse_json(workspace::serialize_stored(stored), error);
+    EXPECT_FALSE(error.failed()) << error.message();
+}
+
+TEST(ChangeOps, NothingNestsDeeperThanAStoredWorkspaceCanBeRead) {
+    auto stored = start();
+    json::array changes;
+    for (int level = 1; level <= 200; ++level) changes.push_back(nested_folder_op(level));
+    const auto results = workspace::apply_changes(stored, changes);
+    for (int level = 1; level <= 64; ++level) EXPECT_TRUE(results[level - 1].success) << level;
+    EXPECT_NE(results[64].msg.find("nests folders too deeply"), std::string::npos) << results[64].msg;
+    for (int level = 66; level <= 200; ++level) EXPECT_FALSE(results[level - 1].success) << level;
+    expect_readable(stored);
+
+    // A deep value fits in a collection, not in the folder 64 levels down; each try fails alone.
+    const auto deep_request = [&](const std::string& folder) {
+        return json::value{{"type", "create_request"},
+                           {"request_id", "deep-" + folder},
+                           {"collection_id", "c2"},
+                           {"folder_id", folder},
+                           {"request", {{"id", "x"}, {"name", "Deep"}, {"auth", nested_object(250)}}}};
+    };
+    const auto deep = workspace::apply_changes(stored, json::array{deep_request("n1"), deep_request("n64")});
+    EXPECT_TRUE(deep[0].success) << deep[0].msg;
+    EXPECT_FALSE(deep[1].success);
+    EXPECT_NE(deep[1].msg.find("nests too deeply to be stored"), std::string::npos) << deep[1].msg;
+    // Moving the deep request down is refused the same way; an environment as deep as that is too.
+    const auto moved = workspace::apply_changes(stored, json::parse(R"([
+        {"type": "move_request", "request_id": "deep-n1", "from": {"collection_id": "c2", "folder_id": "n1"},
+         "to": {"collection_id": "c2", "folder_id": "n64"}, "order": 0}])")
+                                                            .as_array());
+    EXPECT_FALSE(moved[0].success);
+    const auto environment = workspace::apply_changes(
+        stored, json::array{{{"type", "create_environment"},
+                             {"environment_id", "deep"},
+                             {"environment", {{"id", "deep"}, {"extra", nested_object(util::max_json_depth)}}}}});
+    EXPECT_FALSE(environment[0].success);
+    expect_readable(stored);
+}
+
+TEST(ChangeOps, RequestsNeedAnHttpMethodAndHeadersWithoutLineBreaks) {
+    auto stored = start();
+    const auto results = workspace::apply_changes(stored, json::parse(R"([
+        {"type": "create_request", "request_id": "m", "collection_id": "c1", "folder_id": null,
+         "request": {"id": "m", "method": "GET id"}},
+        {"type": "update_request", "request_id": "r1",
+         "update_descriptor": {"id": "r1", "headers": [{"key": "X-A", "value": "1\r\nB: 2", "enabled": true}]}},
+        {"type": "update_request", "request_id": "r1",
+         "update_descriptor": {"id": "r1", "headers": [{"key": "X\u0000A", "value": "1", "enabled": true}]}},
+        {"type": "create_request", "request_id": "ok", "collection_id": "c1", "folder_id": null,
+         "request": {"id": "ok", "method": "PROPFIND", "headers": [{"key": "X-A", "value": "1", "enabled": true}]}}
+    ])")
+                                                              .as_array());
+    EXPECT_EQ(results[0].msg, "request.method must be an HTTP method (letters, digits and !#$%&'*+-.^_`|~)");
+    EXPECT_EQ(results[1].msg, "update_descriptor.headers[0].value must not contain CR, LF or NUL");
+    EXPECT_EQ(results[2].msg, "update_descriptor.headers[0].key must not contain CR, LF or NUL");
+    EXPECT_TRUE(results[3].success) << results[3].msg;
+    EXPECT_EQ(ids(collection(stored, 0).at("requests")), (std::vector<std::string>{"r1", "r2", "r3", "ok"}));
+    EXPECT_FALSE(collection(stored, 0).at("requests").at(0).as_object().contains("headers"));
 }
 
 }  // namespace

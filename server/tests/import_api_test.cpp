@@ -66,6 +66,15 @@ TEST_P(ImportApi, RefusalsTheClientTellsApart) {
     EXPECT_EQ(upload("{broken").envelope.at("msg").as_string(), "The file is not valid JSON.");
     EXPECT_EQ(upload("{}", "other_part").status, 400);
     EXPECT_EQ(upload("{}", "postman_file", "").status, 401);
+    // What would leave the workspace unreadable, or make requests no client could send.
+    const auto huge = upload(R"({"info": {"name": "x"}, "item": [{"name": "r", "request": {"auth": {"n": 1e400}}}]})");
+    EXPECT_EQ(huge.status, 400);
+    EXPECT_EQ(huge.envelope.at("msg").as_string(), "The file cannot be imported: a number is too large.");
+    const auto split = upload(
+        R"({"info": {"name": "x"}, "item": [{"name": "r", "request": {"header": [{"key": "X", "value": "1\r\nY: 2"}]}}]})");
+    EXPECT_EQ(split.status, 400);
+    EXPECT_EQ(split.envelope.at("msg").as_string(),
+              "The file cannot be imported: collection.requests[0].headers[0].value must not contain CR, LF or NUL.");
     EXPECT_TRUE(workspace().at("collections").as_array().empty());
 }
 

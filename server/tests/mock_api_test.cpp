@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+#include "store/postgres/postgres_connection.hpp"
+#include "store/sqlite/sqlite_connection.hpp"
 #include "support/fixture.hpp"
 
 namespace corvane::testing {
@@ -180,7 +182,7 @@ TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {
     EXPECT_EQ(bad.envelope.at("msg").as_string(), "items[1]: endpoint is required");
     const auto imported = call_api(
         "/save_mock_item", {{"guid", guid}, {"mock_name", "Ignored"}, {"items", json::parse(R"([{"endpoint": "only"},
-                                                           {"name": "Teapot", "method": "HEAD", "endpoint": "tea", "status_code": 999}])")}});
+                                                           {"name": "Teapot", "method": "HEAD", "endpoint": "tea", "status_code": 418}])")}});
     ASSERT_EQ(imported.status, 200) << json::serialize(imported.envelope);
     EXPECT_TRUE(imported.data().at("saved").as_bool());
     const auto items = call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items").as_array();
@@ -190,7 +192,7 @@ TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {
     EXPECT_EQ(only.at("content_type").as_string(), "application/json");
     EXPECT_FALSE(only.as_object().contains("body"));
 
-    EXPECT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"status_code", 1000}}).status, 400);
+    EXPECT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"status_code", 600}}).status, 400);
     EXPECT_EQ(
         call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "x"}, {"headers", {{"X", "a\r\nb: c"}}}}).status,
         400);
@@ -216,6 +218,107 @@ TEST_P(MockApi, PromptForTheWizard) {
     ASSERT_EQ(prompt.status, 200);
     EXPECT_NE(prompt.text("prompt").find("\"items\""), std::string::npos);
     EXPECT_EQ(call_api("/get_prompt_to_mock", {{"prompt_type", "other"}}).status, 400);
+}
+
+TEST_P(MockApi, RefusesWhatAMockMustNotAnswerAndAnswersInASandbox) {
+    const auto guid = call_api("/create_mock", {{"name", "Policy"}}).text("guid");
+    struct Case {
+        json::object fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{"endpoint", "a"}, {"headers", {{"Set-Cookie", "session=1; Path=/"}}}},
+         R"(invalid header: the header "Set-Cookie" cannot be set by a mock)"},
+        {{{"endpoint", "a"}, {"headers", {{"service-worker-allowed", "/"}}}},
+         R"(invalid header: the header "service-worker-allowed" cannot be set by a mock)"},
+        {{{"endpoint", "a"}, {"headers", {{"Access-Control-Allow-Origin", "http://evil.test"}}}},
+         R"(invalid header: the header "Access-Control-Allow-Origin" cannot be set by a mock)"},
+        {{{"endpoint", "a"}, {"headers", {{"X-A", "1\r\nSet-Cookie: a=1"}}}},
+         R"(invalid header: the header "X-A" must not contain CR, LF or NUL)"},
+        {{{"endpoint", "a"}, {"status_code", 101}}, "status_code must be a whole number from 200 to 599"},
+        {{{"endpoint", "a"}, {"status_code", 103}}, "status_code must be a whole number from 200 to 599"},
+        {{{"endpoint", "a"}, {"status_code", 1e300}}, "status_code must be a whole number from 200 to 599"},
+        {{{"endpoint", "a\r\nb"}}, "endpoint must not contain CR, LF or NUL"},
+        {{{"endpoint", "a"}, {"method", "GET id"}}, "method must be an HTTP method"},
+    };
+    for (const auto& test : cases) {
+        auto fields = test.fields;
+        fields["guid"] = guid;
+        const auto answer = call_api("/save_mock_item", fields);
+        EXPECT_EQ(answer.status, 400) << json::serialize(fields);
+        EXPECT_EQ(answer.envelope.at("msg").as_string(), test.message);
+        // The import of several endpoints checks each the same way.
+        const auto imported = call_api("/save_mock_item", {{"guid", guid}, {"items", {test.fields}}});
+        EXPECT_EQ(imported.status, 400);
+        EXPECT_EQ(imported.envelope.at("msg").as_string(), "items[0]: " + test.message);
+    }
+
+    const auto mock_path = "/m/" + guid;
+    for (const auto& [endpoint, status] : {std::pair{"gone", 204}, std::pair{"same", 304}})
+        ASSERT_EQ(call_api("/save_mock_item",
+                           {{"guid", guid}, {"endpoint", endpoint}, {"status_code", status}, {"body", "dropped"}})
+                      .status,
+                  200);
+    ASSERT_EQ(
+        call_api(
+            "/save_mock_item",
+            {{"guid", guid}, {"endpoint", "users/ada lovelace"}, {"content_type", "text/html"}, {"body", "<p>Ada</p>"}})
+            .status,
+        200);
+    ASSERT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "caf\xC3\xA9"}, {"body", "cafe"}}).status, 200);
+    for (const auto* target : {"/gone", "/same"}) {
+        const auto answer = send_request(port(), verb::get, mock_path + target);
+        EXPECT_EQ(answer.result_int(), std::string_view{target} == "/gone" ? 204U : 304U);
+        EXPECT_TRUE(answer.body().empty());
+    }
+    // A browser sends these paths percent-encoded.
+    for (const auto* target : {"/users/ada%20lovelace", "//users/ada%20lovelace", "/caf%C3%A9"}) {
+        const auto answer = send_request(port(), verb::get, mock_path + target);
+        EXPECT_EQ(answer.result_int(), 200) << target;
+        EXPECT_EQ(answer["Content-Security-Policy"], "sandbox") << target;
+        EXPECT_EQ(answer["X-Content-Type-Options"], "nosniff") << target;
+    }
+    EXPECT_EQ(send_request(port(), verb::get, mock_path + "/nothing")["Content-Security-Policy"], "sandbox");
+}
+
+TEST_P(MockApi, DeepBodiesAndHugeNumbersNeverLoseTheEndpoints) {
+    const auto guid = call_api("/create_mock", {{"name", "Deep"}}).text("guid");
+    json::value deep = "bottom";
+    for (int level = 0; level < 40; ++level) deep = json::array{deep};
+    const auto saved = call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "deep"}, {"body", deep}});
+    ASSERT_EQ(saved.status, 200) << json::serialize(saved.envelope);
+    const auto endpoints = [&] {
+        return call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items").as_array().size();
+    };
+    const auto count = endpoints();
+    EXPECT_EQ(count, 5U);  // four built-in examples and the deep one
+    EXPECT_EQ(send_request(port(), verb::get, "/m/" + guid + "/deep").body(), json::serialize(deep));
+
+    const auto huge = post_text(port(), "/save_mock_item",
+                                R"({"guid": ")" + guid + R"(", "endpoint": "huge", "body": {"n": 1e400}})", token);
+    EXPECT_EQ(huge.status, 400);
+    // A body as deep as a request may carry is one level deeper once stored, and refused.
+    const auto at_limit = R"({"guid": ")" + guid + R"(", "endpoint": "limit", "body": )" + std::string(319, '[') +
+                          std::string(319, ']') + "}";
+    const auto refused = post_text(port(), "/save_mock_item", at_limit, token);
+    EXPECT_EQ(refused.status, 400) << json::serialize(refused.envelope);
+    EXPECT_EQ(endpoints(), count);
+
+    // Endpoints stored by an older server with a number written back as Infinity are read,
+    // the number as null, and kept by the next save.
+    const auto broken = R"([{"guid": "old", "endpoint": "old", "body": {"n": Infinity}, "enabled": true}])";
+    if (GetParam() == Backend::sqlite) {
+        store::SqliteConnection database(storage->data_dir() + "/corvane.sqlite3");
+        database.run("UPDATE mock_servers SET items = $1, version = version + 1 WHERE guid = $2", {broken, guid});
+    } else {
+        store::PostgresConnection database(storage->database_url());
+        database.run("UPDATE mock_servers SET items = $1, version = version + 1 WHERE guid = $2", {broken, guid});
+    }
+    const auto read = call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items");
+    ASSERT_EQ(read.as_array().size(), 1U);
+    EXPECT_TRUE(read.at(0).at("body").at("n").is_null());
+    ASSERT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "new"}}).status, 200);
+    EXPECT_EQ(endpoints(), 2U);
 }
 
 CORVANE_ON_BOTH_DATABASES(MockApi);

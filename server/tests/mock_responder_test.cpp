@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "mock/model.hpp"
+#include "mock/policy.hpp"
 #include "mock/responder.hpp"
 
 namespace corvane::mock {
@@ -29,7 +30,9 @@ json::array items() {
         {"guid": "e3", "method": "GET", "endpoint": "off", "enabled": false, "body": 1},
         {"guid": "e4", "method": "GET", "endpoint": "users/1", "body": "shadowed"},
         {"guid": "e5", "endpoint": "empty"},
-        {"guid": "e6", "method": "GET", "endpoint": "teapot", "status_code": 999, "body": null}
+        {"guid": "e6", "method": "GET", "endpoint": "teapot", "status_code": 418, "body": null},
+        {"guid": "e7", "method": "GET", "endpoint": "users/ada lovelace", "body": "ada"},
+        {"guid": "e8", "method": "GET", "endpoint": "caf%C3%A9/a%2fb", "body": "cafe"}
     ])")
         .as_array();
 }
@@ -51,7 +54,12 @@ TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
          R"({"id":1,"name":"Ada","tags":["a","b"],"ratio":5E-1})"},
         {http::Verb::post, "/m/g1/echo", 201, "text/plain", "exact  text\nwith ünïcode"},
         {http::Verb::get, "/m/g1/empty", 200, "application/json", ""},
-        {http::Verb::get, "/m/g1/teapot", 999, "application/json", ""},
+        {http::Verb::get, "/m/g1/teapot", 418, "application/json", ""},
+        // Paths compare percent-decoded (an escaped "/" stays one), after any run of "/".
+        {http::Verb::get, "/m/g1/users/ada%20lovelace", 200, "application/json", "ada"},
+        {http::Verb::get, "/m/g1//users/ada lovelace", 200, "application/json", "ada"},
+        {http::Verb::get, "/m/g1/caf\xC3\xA9/a%2Fb", 200, "application/json", "cafe"},
+        {http::Verb::get, "/m/g1/caf%c3%a9/a%2fb", 200, "application/json", "cafe"},
     };
     for (const auto& test : cases) {
         const auto response = answer_mock(directory, request_to(test.verb, test.target));
@@ -68,7 +76,7 @@ TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
 TEST(MockResponder, DisabledUnknownAndWrongMethodAre404WithJson) {
     MockDirectory directory;
     directory.publish("g1", 0, items());
-    for (const auto* target : {"/m/g1/off", "/m/g1/nothing", "/m/g2/users/1", "/m/g1"}) {
+    for (const auto* target : {"/m/g1/off", "/m/g1/nothing", "/m/g2/users/1", "/m/g1", "/m/g1/caf%C3%A9/a/b"}) {
         const auto response = answer_mock(directory, request_to(http::Verb::get, target));
         ASSERT_TRUE(response);
         EXPECT_EQ(response->result_int(), 404) << target;
@@ -120,6 +128,81 @@ TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
     EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"))->result_int(), 404);
 }
 
+TEST(MockResponder, EveryAnswerIsSandboxedAndCarriesNoHeaderAMockMustNotSet) {
+    MockDirectory directory;
+    // Rows stored before the checks: the responder leaves out what a save now refuses.
+    directory.publish("g1", 0,
+                      json::parse(R"([
+        {"endpoint": "page", "content_type": "text/html", "body": "<script>alert(1)</script>",
+         "headers": {"Set-Cookie": "a=1; Path=/", "service-worker-allowed": "/", "Clear-Site-Data": "*",
+                     "Content-Security-Policy": "default-src *", "Access-Control-Allow-Origin": "http://evil.test",
+                     "X-Split": "a\r\nInjected: yes", "Connection": "close", "X-Kept": "kept"}},
+        {"endpoint": "switch", "status_code": 101},
+        {"endpoint": "huge", "status_code": 1e300}
+    ])")
+                          .as_array());
+    const auto page = answer_mock(directory, request_to(http::Verb::get, "/m/g1/page"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->result_int(), 200);
+    EXPECT_EQ((*page)["X-Kept"], "kept");
+    for (const auto* refused : {"Set-Cookie", "Service-Worker-Allowed", "Clear-Site-Data", "X-Split", "Connection"})
+        EXPECT_EQ(page->count(refused), 0U) << refused;
+    EXPECT_EQ((*page)[beast_http::field::access_control_allow_origin], "*");
+    for (const auto* target : {"/m/g1/page", "/m/g1/nothing", "/m/unknown/x", "/m/g1/switch", "/m/g1/huge"}) {
+        const auto response = answer_mock(directory, request_to(http::Verb::get, target));
+        ASSERT_TRUE(response) << target;
+        EXPECT_EQ((*response)["Content-Security-Policy"], "sandbox") << target;
+        EXPECT_EQ((*response)["X-Content-Type-Options"], "nosniff") << target;
+    }
+    // Statuses stored before they were checked are never sent as they are.
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/switch"))->result_int(), 500);
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/huge"))->result_int(), 500);
+    const auto preflight = answer_mock(
+        directory, request_to(http::Verb::options, "/m/g1/page", {{"Access-Control-Request-Method", "GET"}}));
+    EXPECT_EQ((*preflight)["Content-Security-Policy"], "sandbox");
+}
+
+TEST(MockResponder, NoContentAndNotModifiedGoOutWithoutABody) {
+    MockDirectory directory;
+    directory.publish("g1", 0,
+                      json::parse(R"([
+        {"endpoint": "gone", "status_code": 204, "body": {"ignored": true}},
+        {"endpoint": "same", "status_code": 304, "body": "ignored"}
+    ])")
+                          .as_array());
+    for (const auto* target : {"/m/g1/gone", "/m/g1/same"}) {
+        const auto response = answer_mock(directory, request_to(http::Verb::get, target));
+        ASSERT_TRUE(response) << target;
+        EXPECT_EQ(response->result_int(), std::string_view{target}.ends_with("gone") ? 204U : 304U);
+        EXPECT_TRUE(response->body().empty()) << target;
+        EXPECT_EQ(response->count(beast_http::field::content_length), 0U) << target;
+        EXPECT_EQ(response->count(beast_http::field::transfer_encoding), 0U) << target;
+    }
+}
+
+TEST(MockPolicy, RefusesHeadersThatActOnTheOriginOrTheConnection) {
+    for (const auto* name :
+         {"Set-Cookie", "set-cookie2", "SERVICE-WORKER-ALLOWED", "Clear-Site-Data", "Content-Security-Policy",
+          "Content-Security-Policy-Report-Only", "Access-Control-Allow-Origin", "access-control-allow-credentials",
+          "X-Frame-Options", "Connection", "Upgrade", "Transfer-Encoding", "Content-Length", "Keep-Alive",
+          "Proxy-Authenticate", "Strict-Transport-Security", "Alt-Svc", "X-Content-Type-Options"}) {
+        const auto refusal = header_refusal(name, "x");
+        ASSERT_TRUE(refusal) << name;
+        EXPECT_NE(refusal->find(name), std::string::npos) << *refusal;
+    }
+    for (const auto* name : {"Cache-Control", "X-Request-Id", "Location", "ETag", "Content-Disposition"})
+        EXPECT_FALSE(header_refusal(name, "x")) << name;
+    EXPECT_TRUE(header_refusal("X-A", "1\r\nB: 2"));
+    EXPECT_TRUE(header_refusal("X-A", std::string_view{"a\0b", 3}));
+    EXPECT_TRUE(header_refusal("bad name", "x"));
+
+    EXPECT_EQ(decoded_path("users/ada%20lovelace"), "users/ada lovelace");
+    EXPECT_EQ(decoded_path("a%2fb%2Fc"), "a%2Fb%2Fc");
+    EXPECT_EQ(decoded_path("100%/%zz/%4"), "100%/%zz/%4");
+    for (const std::int64_t status : {100, 101, 103, 199, 600, 999}) EXPECT_FALSE(is_mock_status(status)) << status;
+    for (const std::int64_t status : {200, 204, 304, 418, 599}) EXPECT_TRUE(is_mock_status(status)) << status;
+}
+
 TEST(MockModel, DefaultsAndFieldChecks) {
     const auto filled = with_defaults(json::object{{"endpoint", "users/1"}});
     EXPECT_EQ(filled.at("method").as_string(), "GET");
@@ -136,13 +219,22 @@ TEST(MockModel, DefaultsAndFieldChecks) {
     };
     const Case cases[] = {
         {R"({"endpoint": "  "})", "endpoint is required"},
-        {R"({"endpoint": "a", "status_code": 1000})", "status_code must be a whole number from 100 to 999"},
-        {R"({"endpoint": "a", "status_code": "200"})", "status_code must be a whole number from 100 to 999"},
-        {R"({"endpoint": "a", "headers": {"X-A": "1\r\nInjected: yes"}})", "invalid header: X-A"},
-        {R"({"endpoint": "a", "headers": {"bad name": "1"}})", "invalid header: bad name"},
+        {R"({"endpoint": "a", "status_code": 1000})", "status_code must be a whole number from 200 to 599"},
+        {R"({"endpoint": "a", "status_code": "200"})", "status_code must be a whole number from 200 to 599"},
+        {R"({"endpoint": "a", "status_code": 101})", "status_code must be a whole number from 200 to 599"},
+        {R"({"endpoint": "a", "status_code": 1e300})", "status_code must be a whole number from 200 to 599"},
+        {R"({"endpoint": "a", "status_code": 200.5})", "status_code must be a whole number from 200 to 599"},
+        {R"({"endpoint": "a", "headers": {"X-A": "1\r\nInjected: yes"}})",
+         "invalid header: the header \"X-A\" must not contain CR, LF or NUL"},
+        {R"({"endpoint": "a", "headers": {"bad name": "1"}})",
+         "invalid header: the header name \"bad name\" is not a valid header name"},
+        {R"({"endpoint": "a", "headers": {"set-COOKIE": "a=1"}})",
+         "invalid header: the header \"set-COOKIE\" cannot be set by a mock"},
+        {R"({"endpoint": "a\r\nb"})", "endpoint must not contain CR, LF or NUL"},
+        {R"({"endpoint": "a%0Ab"})", "endpoint must not contain CR, LF or NUL"},
         {R"({"endpoint": "a", "method": "GE T"})", "method must be an HTTP method"},
         {R"({"endpoint": "a", "headers": []})", "headers must be an object"},
-        {R"({"endpoint": "a", "name": " N ", "method": "head", "status_code": 999, "headers": {"X-N": 5}, "body": [1]})",
+        {R"({"endpoint": "a", "name": " N ", "method": "head", "status_code": 599.0, "headers": {"X-N": 5}, "body": [1]})",
          ""},
     };
     for (const auto& test : cases) {

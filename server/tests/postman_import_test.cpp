@@ -147,6 +147,14 @@ TEST(PostmanImport, RefusesWhatItCannotRead) {
          "Postman Collection v1 files are not supported; export the collection as v2.1."},
         {R"({"info": {"name": "x", "schema": "https://schema.getpostman.com/json/collection/v3.0.0/collection.json"}, "item": []})",
          "This Postman collection version is not supported; export the collection as v2.1."},
+        // What a client could not save is not imported either.
+        {R"({"info": {"name": "x"}, "item": [{"name": "r", "request": {"method": "GET id"}}]})",
+         "The file cannot be imported: collection.requests[0].method must be an HTTP method (letters, digits and "
+         "!#$%&'*+-.^_`|~)."},
+        {R"({"info": {"name": "x"}, "item": [{"name": "r", "request": {"header": [{"key": "X-A", "value": "1\nB: 2"}]}}]})",
+         "The file cannot be imported: collection.requests[0].headers[0].value must not contain CR, LF or NUL."},
+        {R"({"info": {"name": "x"}, "item": [], "variable": [{"key": "n", "value": 1e400}]})",
+         "The file cannot be imported: a number is too large."},
     };
     for (const auto& test : cases) {
         const auto outcome = convert_postman(test.text);

@@ -92,12 +92,24 @@ TEST(RecordingImport, NamesAndRefusals) {
         convert_recording(json::parse(R"({"records": [{"url": "https://a.test/"}, {"url": "/relative"}]})").as_object())
             .error,
         "record 2 has no absolute url");
+    // What a client could not save is not imported either.
+    EXPECT_EQ(
+        convert_recording(json::parse(R"({"records": [{"url": "https://a.test/", "method": "GET id"}]})").as_object())
+            .error,
+        "The recording cannot be imported: collection.requests[0].method must be an HTTP method (letters, digits "
+        "and !#$%&'*+-.^_`|~)");
+    EXPECT_EQ(convert_recording(json::parse(R"({"records": [{"url": "https://a.test/",
+                                                "headers": [{"name": "X-A", "value": "1\r\nB: 2"}]}]})")
+                                    .as_object())
+                  .error,
+              "The recording cannot be imported: collection.requests[0].headers[0].value must not contain CR, LF or "
+              "NUL");
 }
 
 TEST(HostRules, MatchAsTheRecorderDoes) {
     struct Case {
-        const char* rule;
-        const char* host;
+        std::string rule;
+        std::string host;
         bool matches;
     };
     const Case cases[] = {
@@ -111,11 +123,18 @@ TEST(HostRules, MatchAsTheRecorderDoes) {
         {" Example.COM ", "example.com", true},
         {"example.com", "www.example.com", false},
         {"", "example.com", false},
+        // The pattern keeps its case: \D is not \d.
+        {"^\\D+\\.test$", "API.test", true},
+        // Backtracking would take longer than the age of the universe; RE2 answers at once.
+        {"^(a|a)*$", std::string(200, 'a') + "b", false},
+        {"^(a|a)*$", std::string(200, 'a'), true},
+        {"^(?<=a)b$", "ab", false},  // RE2 refuses look-behind: the rule matches nothing
     };
     for (const auto& test : cases)
         EXPECT_EQ(host_matches(test.rule, test.host), test.matches) << test.rule << " " << test.host;
-    EXPECT_TRUE(host_allowed({}, "x.test"));
-    EXPECT_FALSE(host_allowed({"a.test"}, "x.test"));
+    EXPECT_TRUE(HostRules({}).allow("x.test"));
+    EXPECT_FALSE(HostRules({"a.test"}).allow("x.test"));
+    EXPECT_TRUE(HostRules({"^(a|a)*$", "x.test"}).allow("x.test"));
 }
 
 TEST(BrowserHeaders, DropsWhatTheBrowserAdds) {

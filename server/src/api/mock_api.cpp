@@ -99,6 +99,10 @@ void add_mock_endpoints(Endpoints& endpoints, mock::MockServers& mocks, workspac
         const auto name = trimmed_text(call.body, "name");
         auto collection =
             mock::collection_from_mock(name, mocks.snapshot(call.caller(), text_member(call.body, "guid")));
+        // Endpoints stored before methods and paths were checked could make a request the
+        // workspace refuses.
+        if (auto problem = workspace::added_collection_problem(collection, "collection"))
+            throw Refusal(http::Status::bad_request, "The mock cannot become a collection: " + *problem);
         const auto id = collection.at("id");
         documents.update(call.caller(), [&](workspace::StoredWorkspace& stored) {
             imports::wire::append(stored.document, "collections", collection);

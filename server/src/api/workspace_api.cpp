@@ -19,7 +19,7 @@ void add_workspace_endpoints(Endpoints& endpoints, workspace::Documents& documen
         if (auto problem = workspace::accept_document(std::move(*sent), document)) {
             throw Refusal(http::Status::bad_request, "payload." + *problem);
         }
-        documents.save(call.caller(), std::move(document));
+        documents.save(call.caller(), document);
         return json::object{};
     });
 

@@ -1,16 +1,22 @@
 #include "imports/host_rules.hpp"
 
+#include <re2/re2.h>
+
+#include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace corvane::imports {
 
 namespace {
 
-std::string lower_trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    std::string result{text};
+    return text;
+}
+
+std::string lower_trimmed(std::string_view text) {
+    std::string result{trimmed(text)};
     for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return result;
 }
@@ -36,34 +42,75 @@ bool wildcard_match(std::string_view pattern, std::string_view text) {
     return p == pattern.size();
 }
 
-// Host names are short; longer rules are not plausible and are refused rather than risk a
-// slow match.
-constexpr std::size_t max_pattern_length = 256;
+// Host names are short; longer rules are not plausible and are refused.
+constexpr std::size_t max_rule_length = 256;
 
 }  // namespace
 
-bool host_matches(std::string_view raw_rule, std::string_view raw_host) {
-    const auto rule = lower_trimmed(raw_rule);
-    const auto host = lower_trimmed(raw_host);
-    if (rule.empty() || rule.size() > max_pattern_length || host.size() > max_pattern_length) return false;
-    if (rule == "*") return true;
+HostRule::HostRule(std::string_view raw_rule) {
+    const auto rule = trimmed(raw_rule);
+    if (rule.empty() || rule.size() > max_rule_length) return;
     if (rule.size() > 1 && (rule.front() == '^' || rule.back() == '$')) {
-        try {
-            return std::regex_search(host, std::regex(rule, std::regex::icase | std::regex::ECMAScript));
-        } catch (const std::regex_error&) {
-            return false;
-        }
+        // The pattern keeps its case: lower-casing it would turn \D into \d.
+        RE2::Options options;
+        options.set_case_sensitive(false);
+        options.set_log_errors(false);
+        auto pattern = std::make_unique<RE2>(re2::StringPiece(rule.data(), rule.size()), options);
+        if (!pattern->ok()) return;
+        kind_ = Kind::pattern;
+        pattern_ = std::move(pattern);
+        return;
     }
-    if (rule.starts_with("*.")) return host.ends_with(std::string_view{rule}.substr(1));
-    if (rule.find('*') != std::string::npos) return wildcard_match(rule, host);
-    return rule == host;
+    text_ = lower_trimmed(rule);
+    if (text_ == "*")
+        kind_ = Kind::any;
+    else if (text_.starts_with("*."))
+        kind_ = Kind::suffix;
+    else if (text_.find('*') != std::string::npos)
+        kind_ = Kind::wildcard;
+    else
+        kind_ = Kind::exact;
+}
+
+HostRule::HostRule(HostRule&&) noexcept = default;
+HostRule& HostRule::operator=(HostRule&&) noexcept = default;
+HostRule::~HostRule() = default;
+
+bool HostRule::matches(std::string_view raw_host) const {
+    const auto host = lower_trimmed(raw_host);
+    if (host.size() > max_rule_length) return false;
+    switch (kind_) {
+        case Kind::nothing:
+            return false;
+        case Kind::any:
+            return true;
+        case Kind::suffix:
+            return host.ends_with(std::string_view{text_}.substr(1));
+        case Kind::wildcard:
+            return wildcard_match(text_, host);
+        case Kind::exact:
+            return text_ == host;
+        case Kind::pattern:
+            return RE2::PartialMatch(host, *pattern_);
+    }
+    return false;
+}
+
+HostRules::HostRules(const std::vector<std::string>& rules) {
+    rules_.reserve(rules.size());
+    for (const auto& rule : rules) rules_.emplace_back(rule);
+}
+
+bool HostRules::allow(std::string_view host) const {
+    return rules_.empty() || std::ranges::any_of(rules_, [&](const HostRule& rule) { return rule.matches(host); });
+}
+
+bool host_matches(std::string_view rule, std::string_view host) {
+    return HostRule(rule).matches(host);
 }
 
 bool host_allowed(const std::vector<std::string>& rules, std::string_view host) {
-    if (rules.empty()) return true;
-    for (const auto& rule : rules)
-        if (host_matches(rule, host)) return true;
-    return false;
+    return HostRules(rules).allow(host);
 }
 
 }  // namespace corvane::imports

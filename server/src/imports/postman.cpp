@@ -5,6 +5,7 @@
 #include <string>
 
 #include "imports/wire.hpp"
+#include "util/json.hpp"
 #include "workspace/document.hpp"
 
 namespace corvane::imports {
@@ -291,14 +292,28 @@ bool is_environment(const json::object& root) {
     return values && values->is_array() && !member(root, "item");
 }
 
+// What the workspace would refuse from a client (a method that is no HTTP token, a header with
+// a line break, folders nested too deeply) refuses the file, so nothing of it is added.
+void refuse_unstorable(PostmanOutcome& outcome) {
+    std::optional<std::string> problem;
+    for (const auto& collection : outcome.added.collections)
+        if (!problem) problem = workspace::added_collection_problem(collection, "collection");
+    for (const auto& environment : outcome.added.environments)
+        if (!problem) problem = workspace::added_environment_problem(environment, "environment");
+    if (!problem) return;
+    outcome.added = {};
+    outcome.error = "The file cannot be imported: " + *problem + ".";
+}
+
 }  // namespace
 
 PostmanOutcome convert_postman(std::string_view file_text) {
     PostmanOutcome outcome;
     json::error_code parse_error;
-    const auto document = workspace::parse_json(file_text, parse_error);
+    const auto document = util::parse_json(file_text, parse_error);
     if (parse_error) {
-        outcome.error = "The file is not valid JSON.";
+        const auto limit = util::json_limit_problem(parse_error);
+        outcome.error = limit ? "The file cannot be imported: " + *limit + "." : "The file is not valid JSON.";
         return outcome;
     }
     if (!document.is_object()) {
@@ -320,6 +335,7 @@ PostmanOutcome convert_postman(std::string_view file_text) {
     } else if (outcome.error.empty()) {
         outcome.error = "The file is not a Postman collection or environment.";
     }
+    refuse_unstorable(outcome);
     return outcome;
 }
 

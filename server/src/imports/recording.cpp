@@ -1,11 +1,12 @@
 #include "imports/recording.hpp"
 
-#include <boost/json/parse.hpp>
 #include <cctype>
 #include <vector>
 
 #include "imports/host_rules.hpp"
 #include "imports/wire.hpp"
+#include "util/json.hpp"
+#include "workspace/document.hpp"
 
 namespace corvane::imports {
 
@@ -57,8 +58,8 @@ std::optional<UrlParts> split_url(std::string_view url) {
 bool looks_like_json(std::string_view text) {
     text = trimmed(text);
     if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
-    std::error_code error;
-    (void)json::parse(text, error);
+    json::error_code error;
+    (void)util::parse_json(text, error);
     return !error;
 }
 
@@ -169,7 +170,7 @@ RecordingOutcome convert_recording(const json::object& upload) {
     const auto session = trimmed(text_member(upload, "session_id"));
     auto name = trimmed(text_member(upload, "collection_name"));
     if (name.empty()) name = session.empty() ? std::string_view{"Recording"} : session;
-    const auto rules = host_rules_of(upload);
+    const HostRules rules(host_rules_of(upload));
     const auto* wants_environment = upload.if_contains("create_environment");
     const bool with_environment = wants_environment && wants_environment->is_bool() && wants_environment->get_bool();
 
@@ -187,7 +188,7 @@ RecordingOutcome convert_recording(const json::object& upload) {
             outcome.error = "record " + std::to_string(index) + " has no absolute url";
             return outcome;
         }
-        if (!host_allowed(rules, parts->host)) continue;
+        if (!rules.allow(parts->host)) continue;
         auto method = std::string{trimmed(text_member(*record, "method"))};
         for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (method.empty()) method = "GET";
@@ -203,6 +204,12 @@ RecordingOutcome convert_recording(const json::object& upload) {
         requests.push_back(std::move(request));
     }
     if (!session.empty()) collection["folders"].as_array().push_back(std::move(holder));
+    // What the workspace would refuse from a client (a method that is no HTTP token, a header
+    // with a line break) refuses the upload.
+    if (auto problem = workspace::added_collection_problem(collection, "collection")) {
+        outcome.error = "The recording cannot be imported: " + *problem;
+        return outcome;
+    }
     outcome.added.collection = std::move(collection);
 
     if (with_environment) {

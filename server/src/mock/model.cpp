@@ -3,6 +3,9 @@
 #include <boost/json/serialize.hpp>
 #include <cctype>
 
+#include "mock/policy.hpp"
+#include "util/http_text.hpp"
+
 namespace corvane::mock {
 
 namespace json = boost::json;
@@ -19,21 +22,6 @@ std::string upper(std::string_view text) {
     std::string result{text};
     for (auto& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
-}
-
-bool is_token(std::string_view text) {
-    if (text.empty()) return false;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) && std::string_view{"!#$%&'*+-.^_`|~"}.find(c) == std::string_view::npos) return false;
-    }
-    return true;
-}
-
-bool is_header_value(std::string_view text) {
-    for (const char c : text)
-        if (c == '\r' || c == '\n' || c == '\0') return false;
-    return true;
 }
 
 std::string header_text(const json::value& value) {
@@ -65,13 +53,22 @@ std::string normalized_path(std::string_view endpoint) {
     return std::string{path};
 }
 
+std::string match_path(std::string_view endpoint) {
+    return decoded_path(normalized_path(endpoint));
+}
+
 json::object endpoint_from_fields(const json::object& fields, std::string& error) {
     const auto* endpoint = fields.if_contains("endpoint");
     if (!endpoint || !endpoint->is_string() || trimmed(endpoint->get_string()).empty()) {
         error = "endpoint is required";
         return {};
     }
-    json::object result{{"endpoint", trimmed(endpoint->get_string())}};
+    const auto path = trimmed(endpoint->get_string());
+    if (util::has_line_break_or_nul(path) || util::has_line_break_or_nul(match_path(path))) {
+        error = "endpoint must not contain CR, LF or NUL";
+        return {};
+    }
+    json::object result{{"endpoint", path}};
 
     const auto* name = fields.if_contains("name");
     if (name && !name->is_null() && !name->is_string()) {
@@ -82,7 +79,7 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
 
     const auto* method = fields.if_contains("method");
     const auto method_text = method && method->is_string() ? upper(trimmed(method->get_string())) : std::string{"GET"};
-    if ((method && !method->is_null() && !method->is_string()) || !is_token(method_text)) {
+    if ((method && !method->is_null() && !method->is_string()) || !util::is_http_token(method_text)) {
         error = "method must be an HTTP method";
         return {};
     }
@@ -90,19 +87,11 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
 
     std::int64_t status = 200;
     if (const auto* code = fields.if_contains("status_code"); code && !code->is_null()) {
-        const auto* number = code->if_int64();
-        const auto* unsigned_number = code->if_uint64();
-        const auto* real = code->if_double();
-        if (number)
-            status = *number;
-        else if (unsigned_number && *unsigned_number < 1000U)
-            status = static_cast<std::int64_t>(*unsigned_number);
-        else if (real && *real == static_cast<double>(static_cast<std::int64_t>(*real)))
-            status = static_cast<std::int64_t>(*real);
-        else
-            status = 0;
-        if (status < 100 || status > 999) {
-            error = "status_code must be a whole number from 100 to 999";
+        // Checked conversion: a double such as 1e300 is refused, never cast.
+        std::error_code not_whole;
+        status = code->is_number() ? code->to_number<std::int64_t>(not_whole) : 0;
+        if (not_whole || !is_mock_status(status)) {
+            error = "status_code must be a whole number from 200 to 599";
             return {};
         }
     }
@@ -116,18 +105,18 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
         }
         for (const auto& [key, value] : given->get_object()) {
             auto text = header_text(value);
-            if (!is_token(key) || !is_header_value(text)) {
-                error = "invalid header: " + std::string{key};
+            if (auto refusal = header_refusal(key, text)) {
+                error = "invalid header: " + *refusal;
                 return {};
             }
-            headers[key] = std::move(text);
+            headers[key] = text;
         }
     }
     result["headers"] = std::move(headers);
 
     const auto* content_type = fields.if_contains("content_type");
     if (content_type && !content_type->is_null() &&
-        (!content_type->is_string() || !is_header_value(content_type->get_string()))) {
+        (!content_type->is_string() || util::has_line_break_or_nul(content_type->get_string()))) {
         error = "content_type must be a text";
         return {};
     }

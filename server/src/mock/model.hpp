@@ -16,8 +16,12 @@ boost::json::object with_defaults(const boost::json::object& endpoint);
 // guid or timestamps), or an empty object with error set.
 boost::json::object endpoint_from_fields(const boost::json::object& fields, std::string& error);
 
-// The path an endpoint answers on: trimmed, without leading "/" and without a query.
+// The path an endpoint answers on, as its URL shows it: trimmed, without leading "/" and
+// without a query.
 std::string normalized_path(std::string_view endpoint);
+
+// The path as the responder compares it: normalized, then percent-decoded (decoded_path).
+std::string match_path(std::string_view endpoint);
 
 // The read-only examples every new mock server starts with (no guid, readonly true).
 boost::json::array builtin_examples();

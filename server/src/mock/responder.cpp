@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "mock/model.hpp"
+#include "mock/policy.hpp"
 
 namespace corvane::mock {
 
@@ -20,27 +21,43 @@ std::string key_of(std::string_view method, std::string_view path) {
     return key;
 }
 
+bool has_body(unsigned status) {
+    return status != 204 && status != 304;
+}
+
 CompiledResponse compile(const json::object& endpoint) {
     CompiledResponse response;
-    std::error_code not_a_number;
-    const auto status = endpoint.at("status_code").to_number<std::int64_t>(not_a_number);
-    response.status = !not_a_number && status >= 100 && status <= 999 ? static_cast<unsigned>(status) : 500U;
+    std::error_code not_whole;
+    const auto status = endpoint.at("status_code").to_number<std::int64_t>(not_whole);
+    if (not_whole || !is_mock_status(status)) {
+        // Stored before statuses were checked; answered as an error, never as configured.
+        response.status = 500;
+        response.content_type = "application/json";
+        response.body = json::serialize(json::object{{"error", "The mock endpoint's status code cannot be answered"}});
+        return response;
+    }
+    response.status = static_cast<unsigned>(status);
     if (!endpoint.at("content_type").is_string()) return response;
     response.content_type = endpoint.at("content_type").as_string();
     const auto* headers = endpoint.at("headers").if_object();
     for (const auto& [name, value] : headers ? *headers : json::object{}) {
         // The content type has its own member, so a second copy in the headers is not sent.
         if (beast_http::string_to_field(name) == beast_http::field::content_type) continue;
-        response.headers.emplace_back(name,
-                                      value.is_string() ? std::string{value.get_string()} : json::serialize(value));
+        auto text = value.is_string() ? std::string{value.get_string()} : json::serialize(value);
+        // Rows stored before headers were checked may hold what a mock must not send.
+        if (header_refusal(name, text)) continue;
+        response.headers.emplace_back(name, std::move(text));
     }
-    response.body = body_bytes(endpoint.if_contains("body"));
+    if (has_body(response.status)) response.body = body_bytes(endpoint.if_contains("body"));
     return response;
 }
 
+// Every answer under the mock prefix, errors and preflights included, is open to every origin
+// and sandboxed.
 void allow_any_origin(http::Response& response) {
     response.set(beast_http::field::access_control_allow_origin, "*");
     response.set(beast_http::field::access_control_expose_headers, "*");
+    add_sandbox_headers(response);
 }
 
 http::Response json_error(http::Status status, std::string_view message, const http::Request& request) {
@@ -83,7 +100,7 @@ MatchTable::MatchTable(const json::array& items) {
             if (!path || !path->is_string() || !endpoint.at("method").is_string()) continue;
             std::string method{endpoint.at("method").get_string()};
             for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            entries_.try_emplace(key_of(method, normalized_path(path->get_string())), compile(endpoint));
+            entries_.try_emplace(key_of(method, match_path(path->get_string())), compile(endpoint));
         }
     }
 }
@@ -140,7 +157,9 @@ std::optional<http::Response> answer_mock(const MockDirectory& directory, const 
     target = target.substr(0, target.find_first_of("?#"));
     const auto slash = target.find('/');
     const auto guid = target.substr(0, slash);
-    const auto path = slash == std::string_view::npos ? std::string_view{} : target.substr(slash + 1);
+    auto raw_path = slash == std::string_view::npos ? std::string_view{} : target.substr(slash);
+    while (raw_path.starts_with('/')) raw_path.remove_prefix(1);
+    const auto path = decoded_path(raw_path);
 
     const bool is_preflight =
         request.method() == http::Verb::options && !request[beast_http::field::access_control_request_method].empty();
@@ -151,8 +170,8 @@ std::optional<http::Response> answer_mock(const MockDirectory& directory, const 
     const auto method = request.method_string();
     const auto* configured = table->find(method, path);
     if (!configured)
-        return json_error(http::Status::not_found, "No mock endpoint for " + key_of(method, "/" + std::string{path}),
-                          request);
+        return json_error(http::Status::not_found,
+                          "No mock endpoint for " + key_of(method, "/" + std::string{raw_path}), request);
 
     http::Response response;
     response.version(request.version());
@@ -162,7 +181,8 @@ std::optional<http::Response> answer_mock(const MockDirectory& directory, const 
     for (const auto& [name, value] : configured->headers) response.set(name, value);
     response.keep_alive(request.keep_alive());
     response.body() = configured->body;
-    response.prepare_payload();
+    // A 204 or 304 has no body and no Content-Length (RFC 9110 8.6).
+    if (has_body(configured->status)) response.prepare_payload();
     return response;
 }
 

@@ -1,13 +1,16 @@
 #include "mock/service.hpp"
 
-#include <boost/json/parse.hpp>
+#include <spdlog/spdlog.h>
+
 #include <boost/json/serialize.hpp>
+#include <stdexcept>
 
 #include "auth/secrets.hpp"
 #include "mock/mock_store.hpp"
 #include "mock/model.hpp"
 #include "refusal.hpp"
 #include "util/iso_time.hpp"
+#include "util/json.hpp"
 
 namespace corvane::mock {
 
@@ -29,10 +32,26 @@ rows::StoredMock owned(store::Connection& db, const store::Account& caller, cons
 }
 
 json::array items_of(const rows::StoredMock& mock) {
-    std::error_code error;
-    auto items = json::parse(mock.items, error);
-    if (error || !items.is_array()) return {};
+    json::error_code error;
+    bool repaired = false;
+    auto items = util::read_stored_json(mock.items, error, repaired);
+    // Never read as no endpoints: the next save would then replace them all.
+    if (error || !items.is_array())
+        throw std::runtime_error("the stored endpoints of mock server " + mock.guid + " cannot be read");
+    if (repaired) spdlog::warn("event=mock_items_repaired guid={}", mock.guid);
     return std::move(items.as_array());
+}
+
+// The text to store for a mock's endpoints; refused when the server could not read it back
+// (a body nested as deep as a request may carry it, one level more once stored).
+std::string storable_items(const json::array& items) {
+    auto text = json::serialize(items);
+    json::error_code error;
+    (void)util::parse_json(text, error);
+    if (error)
+        throw Refusal(http::Status::bad_request,
+                      "The endpoints cannot be stored: " + util::json_limit_problem(error).value_or("not valid JSON"));
+    return text;
 }
 
 json::object endpoint_fields_or_refuse(const json::object& fields, const std::string& where = {}) {
@@ -55,7 +74,14 @@ void MockServers::refresh() {
             const bool current = known != published.end() && known->second >= version;
             if (known != published.end()) published.erase(known);
             if (current) continue;
-            if (const auto mock = rows::find(db, guid)) directory_.publish(guid, mock->version, items_of(*mock));
+            const auto mock = rows::find(db, guid);
+            if (!mock) continue;
+            try {
+                directory_.publish(guid, mock->version, items_of(*mock));
+            } catch (const std::runtime_error& error) {
+                // The table published before stays; the other mock servers still follow.
+                spdlog::error("event=mock_refresh_failed guid={} what=\"{}\"", guid, error.what());
+            }
         }
     });
     for (const auto& [gone, _] : published) directory_.remove(gone);
@@ -132,7 +158,7 @@ json::array MockServers::change_items(const store::Account& caller, const std::s
             auto items = items_of(mock);
             const auto read_version = mock.version;
             change(mock, items);
-            mock.items = json::serialize(items);
+            mock.items = storable_items(items);
             mock.last_update = util::iso_time();
             if (rows::replace(db, mock, read_version)) return std::pair{std::move(items), read_version + 1};
         }

@@ -10,6 +10,7 @@
 
 #include "auth/secrets.hpp"
 #include "oidc/base64url.hpp"
+#include "util/json.hpp"
 
 namespace corvane::oidc {
 
@@ -101,8 +102,8 @@ std::optional<PendingLogin> StateStore::take(const std::string& state, Clock::ti
     if (taken.rows.empty() || taken.rows.front().integer(1) <= milliseconds(now)) return std::nullopt;
     const auto plain = open(taken.rows.front().text(0), state);
     if (!plain) return std::nullopt;
-    std::error_code error;
-    const auto payload = json::parse(*plain, error);
+    json::error_code error;
+    const auto payload = util::parse_json(*plain, error);
     if (error || !payload.is_object()) return std::nullopt;
     const auto& fields = payload.get_object();
     const auto text = [&](const char* name) {

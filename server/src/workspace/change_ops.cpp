@@ -73,18 +73,36 @@ bool has_id(const json::value& record, std::string_view id) {
     return value != nullptr && value->is_string() && value->as_string() == id;
 }
 
-// Where a record sits: its list and its index there.
+// Where a record sits: its list, its index there, and how many levels of lists and objects
+// enclose it in the stored text.
 struct Place {
     json::array* list = nullptr;
     std::size_t index = 0;
+    std::size_t enclosing = 0;
     [[nodiscard]] json::object& record() const { return (*list)[index].as_object(); }
 };
 
-std::optional<Place> find_in(json::array& list, std::string_view id) {
+// A list of records and the levels that enclose its members.
+struct ListPlace {
+    json::array& list;
+    std::size_t enclosing;
+};
+
+std::optional<Place> find_in(json::array& list, std::string_view id, std::size_t enclosing) {
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].is_object() && has_id(list[i], id)) return Place{&list, i};
+        if (list[i].is_object() && has_id(list[i], id)) return Place{&list, i, enclosing};
     }
     return std::nullopt;
+}
+
+// The members of a collection's or a folder's children lists.
+std::size_t children_enclosing(std::size_t container_enclosing) {
+    return container_enclosing + child_enclosing;
+}
+
+// 1 for the folders directly in a collection, 2 for theirs, …
+int folder_level(std::size_t enclosing) {
+    return static_cast<int>((enclosing - top_record_enclosing) / child_enclosing);
 }
 
 class Tree {
@@ -94,63 +112,71 @@ public:
     json::array& collections() { return list_of(workspace_.document, "collections"); }
     json::array& environments() { return list_of(workspace_.document, "environments"); }
 
-    json::object& collection(const std::string& id) {
-        auto place = find_in(collections(), id);
+    Place collection(const std::string& id) {
+        auto place = find_in(collections(), id, top_record_enclosing);
         if (!place) throw Rejected("unknown collection " + id);
-        return place->record();
+        return *place;
     }
 
     std::optional<Place> find_folder(std::string_view id) {
         for (auto& collection : collections()) {
             if (!collection.is_object()) continue;
-            if (auto place = find_folder_in(list_of(collection.as_object(), "folders"), id)) return place;
+            auto& folders = list_of(collection.as_object(), "folders");
+            if (auto place = find_folder_in(folders, id, children_enclosing(top_record_enclosing))) return place;
         }
         return std::nullopt;
     }
 
-    json::object& folder(const std::string& id) {
+    Place folder(const std::string& id) {
         auto place = find_folder(id);
         if (!place) throw Rejected("unknown folder " + id);
-        return place->record();
+        return *place;
     }
 
     std::optional<Place> find_request(std::string_view id) {
-        if (auto place = find_in(workspace_.detached_requests, id)) return place;
+        if (auto place = find_in(workspace_.detached_requests, id, detached_request_enclosing)) return place;
+        const auto enclosing = children_enclosing(top_record_enclosing);
         for (auto& collection : collections()) {
             if (!collection.is_object()) continue;
-            if (auto place = find_in(list_of(collection.as_object(), "requests"), id)) return place;
-            if (auto place = find_request_in_folders(list_of(collection.as_object(), "folders"), id)) return place;
+            auto& object = collection.as_object();
+            if (auto place = find_in(list_of(object, "requests"), id, enclosing)) return place;
+            if (auto place = find_request_in_folders(list_of(object, "folders"), id, enclosing)) return place;
         }
         return std::nullopt;
     }
 
     // The request list of a folder, a collection, or (both null) of the requests outside
     // every collection.
-    json::array& request_list(const std::optional<std::string>& collection_id,
-                              const std::optional<std::string>& folder_id) {
-        if (folder_id) return list_of(folder(*folder_id), "requests");
-        if (collection_id) return list_of(collection(*collection_id), "requests");
-        return workspace_.detached_requests;
+    ListPlace request_list(const std::optional<std::string>& collection_id,
+                           const std::optional<std::string>& folder_id) {
+        if (folder_id || collection_id) {
+            const auto owner = folder_id ? folder(*folder_id) : collection(*collection_id);
+            return {list_of(owner.record(), "requests"), children_enclosing(owner.enclosing)};
+        }
+        return {workspace_.detached_requests, detached_request_enclosing};
     }
 
     json::object& document() { return workspace_.document; }
 
 private:
-    static std::optional<Place> find_folder_in(json::array& folders, std::string_view id) {
-        if (auto place = find_in(folders, id)) return place;
+    static std::optional<Place> find_folder_in(json::array& folders, std::string_view id, std::size_t enclosing) {
+        if (auto place = find_in(folders, id, enclosing)) return place;
         for (auto& folder : folders) {
             if (!folder.is_object()) continue;
-            if (auto place = find_folder_in(list_of(folder.as_object(), "folders"), id)) return place;
+            auto& subfolders = list_of(folder.as_object(), "folders");
+            if (auto place = find_folder_in(subfolders, id, children_enclosing(enclosing))) return place;
         }
         return std::nullopt;
     }
 
-    static std::optional<Place> find_request_in_folders(json::array& folders, std::string_view id) {
+    static std::optional<Place> find_request_in_folders(json::array& folders, std::string_view id,
+                                                        std::size_t enclosing) {
         for (auto& folder : folders) {
             if (!folder.is_object()) continue;
             auto& object = folder.as_object();
-            if (auto place = find_in(list_of(object, "requests"), id)) return place;
-            if (auto place = find_request_in_folders(list_of(object, "folders"), id)) return place;
+            const auto inside = children_enclosing(enclosing);
+            if (auto place = find_in(list_of(object, "requests"), id, inside)) return place;
+            if (auto place = find_request_in_folders(list_of(object, "folders"), id, inside)) return place;
         }
         return std::nullopt;
     }
@@ -192,13 +218,23 @@ json::object described(const json::object& descriptor, const std::string& id) {
     return record;
 }
 
-// Replaces a container's own members and keeps its children.
-void update_container(json::object& existing, const json::object& descriptor, const std::string& id) {
-    auto folders = std::move(list_of(existing, "folders"));
-    auto requests = std::move(list_of(existing, "requests"));
-    existing = described(descriptor, id);
-    existing["folders"] = std::move(folders);
-    existing["requests"] = std::move(requests);
+// A container's own members as an operation describes them, without its children.
+json::object own_members(const json::object& descriptor, const std::string& id) {
+    auto record = described(descriptor, id);
+    record.erase("folders");
+    record.erase("requests");
+    return record;
+}
+
+// Replaces a container's own members and keeps its children, which stay as deep as they were.
+void update_container(const Place& existing, const json::object& descriptor, const std::string& id,
+                      const std::string& where) {
+    auto record = own_members(descriptor, id);
+    check(nesting_problem(record, existing.enclosing, where));
+    auto& stored = existing.record();
+    record["folders"] = std::move(list_of(stored, "folders"));
+    record["requests"] = std::move(list_of(stored, "requests"));
+    stored = std::move(record);
 }
 
 json::object new_container(const json::object& descriptor, const std::string& id) {
@@ -214,21 +250,23 @@ using Apply = std::function<void(Tree&, const json::object&)>;
 
 void create_request(Tree& tree, const json::object& op) {
     const auto id = text(op, "request_id");
-    const auto& request = object_member(op, "request");
-    check(request_problem(described(request, id), "request"));
-    auto& target = tree.request_list(optional_text(op, "collection_id"), optional_text(op, "folder_id"));
+    auto request = described(object_member(op, "request"), id);
+    check(request_problem(request, "request"));
+    auto target = tree.request_list(optional_text(op, "collection_id"), optional_text(op, "folder_id"));
+    check(nesting_problem(request, target.enclosing, "request"));
     // A create sent again (a retried commit) updates the request in its new place.
     if (auto existing = tree.find_request(id)) take(*existing);
-    target.emplace_back(described(request, id));
+    target.list.emplace_back(std::move(request));
 }
 
 void update_request(Tree& tree, const json::object& op) {
     const auto id = text(op, "request_id");
-    const auto& descriptor = object_member(op, "update_descriptor");
-    check(request_problem(described(descriptor, id), "update_descriptor"));
+    auto request = described(object_member(op, "update_descriptor"), id);
+    check(request_problem(request, "update_descriptor"));
     auto place = tree.find_request(id);
     if (!place) throw Rejected("unknown request " + id);
-    place->record() = described(descriptor, id);
+    check(nesting_problem(request, place->enclosing, "update_descriptor"));
+    place->record() = std::move(request);
 }
 
 void delete_request(Tree& tree, const json::object& op) {
@@ -254,43 +292,44 @@ void move_request(Tree& tree, const json::object& op) {
     const auto to = container(op, "to");
     const auto& order = member(op, "order");
     if (!order.is_int64() && !order.is_uint64()) throw Rejected("order must be an integer");
-    auto& target = tree.request_list(to.collection_id, to.folder_id);
+    auto target = tree.request_list(to.collection_id, to.folder_id);
     auto place = tree.find_request(id);
     if (!place) throw Rejected("unknown request " + id);
+    check(nesting_problem(place->record(), target.enclosing, "request"));
     auto request = take(*place);
     const auto wanted = order.is_int64() ? std::max<std::int64_t>(order.as_int64(), 0) : INT64_MAX;
-    const auto index = std::min<std::size_t>(static_cast<std::size_t>(wanted), target.size());
-    target.insert(target.begin() + static_cast<std::ptrdiff_t>(index), std::move(request));
+    const auto index = std::min<std::size_t>(static_cast<std::size_t>(wanted), target.list.size());
+    target.list.insert(target.list.begin() + static_cast<std::ptrdiff_t>(index), std::move(request));
 }
 
 void reorder_requests(Tree& tree, const json::object& op) {
     const auto ids = id_list(op, "ordered_request_ids");
-    reorder(tree.request_list(optional_text(op, "collection_id"), optional_text(op, "folder_id")), ids);
+    reorder(tree.request_list(optional_text(op, "collection_id"), optional_text(op, "folder_id")).list, ids);
 }
 
 void create_collection(Tree& tree, const json::object& op) {
     const auto id = text(op, "collection_id");
     const auto& collection = object_member(op, "collection");
     check(collection_problem(described(collection, id), "collection"));
-    if (auto existing = find_in(tree.collections(), id)) {
-        update_container(existing->record(), collection, id);
+    if (auto existing = find_in(tree.collections(), id, top_record_enclosing)) {
+        update_container(*existing, collection, id, "collection");
         return;
     }
-    tree.collections().emplace_back(new_container(collection, id));
+    auto record = new_container(collection, id);
+    check(nesting_problem(record, top_record_enclosing, "collection"));
+    tree.collections().emplace_back(std::move(record));
 }
 
 void update_collection(Tree& tree, const json::object& op) {
     const auto id = text(op, "collection_id");
     const auto& descriptor = object_member(op, "update_descriptor");
     check(collection_problem(described(descriptor, id), "update_descriptor"));
-    update_container(tree.collection(id), descriptor, id);
+    update_container(tree.collection(id), descriptor, id, "update_descriptor");
 }
 
 void delete_collection(Tree& tree, const json::object& op) {
     const auto id = text(op, "collection_id");
-    auto place = find_in(tree.collections(), id);
-    if (!place) throw Rejected("unknown collection " + id);
-    take(*place);
+    take(tree.collection(id));
 }
 
 void reorder_collections(Tree& tree, const json::object& op) {
@@ -302,21 +341,26 @@ void create_folder(Tree& tree, const json::object& op) {
     const auto collection_id = text(op, "collection_id");
     const auto parent_id = optional_text(op, "parent_folder_id");
     const auto& folder = object_member(op, "folder");
-    check(folder_problem(described(folder, id), "folder"));
-    auto& collection = tree.collection(collection_id);
+    auto record = new_container(folder, id);
+    check(folder_problem(record, "folder"));
+    const auto collection = tree.collection(collection_id);
     if (auto existing = tree.find_folder(id)) {
-        update_container(existing->record(), folder, id);
+        update_container(*existing, folder, id, "folder");
         return;
     }
-    auto& parent = parent_id ? tree.folder(*parent_id) : collection;
-    list_of(parent, "folders").emplace_back(new_container(folder, id));
+    const auto parent = parent_id ? tree.folder(*parent_id) : collection;
+    const auto enclosing = children_enclosing(parent.enclosing);
+    // Documents may nest folders only so deep; operations may not nest them deeper.
+    check(folder_problem(record, "folder", folder_level(enclosing)));
+    check(nesting_problem(record, enclosing, "folder"));
+    list_of(parent.record(), "folders").emplace_back(std::move(record));
 }
 
 void update_folder(Tree& tree, const json::object& op) {
     const auto id = text(op, "folder_id");
     const auto& descriptor = object_member(op, "update_descriptor");
     check(folder_problem(described(descriptor, id), "update_descriptor"));
-    update_container(tree.folder(id), descriptor, id);
+    update_container(tree.folder(id), descriptor, id, "update_descriptor");
 }
 
 void delete_folder(Tree& tree, const json::object& op) {
@@ -326,9 +370,11 @@ void delete_folder(Tree& tree, const json::object& op) {
     take(*place);
 }
 
+// A folder moves to the top of a collection, the shallowest place a folder can be, so the move
+// never nests it deeper.
 void move_folder(Tree& tree, const json::object& op) {
     const auto id = text(op, "folder_id");
-    auto& target = list_of(tree.collection(text(op, "to_collection_id")), "folders");
+    auto& target = list_of(tree.collection(text(op, "to_collection_id")).record(), "folders");
     auto place = tree.find_folder(id);
     if (!place) throw Rejected("unknown folder " + id);
     auto folder = take(*place);
@@ -338,32 +384,34 @@ void move_folder(Tree& tree, const json::object& op) {
 // Folders form one group per collection however they nest, so every level follows the order.
 void reorder_folders(Tree& tree, const json::object& op) {
     const auto ids = id_list(op, "ordered_folder_ids");
-    reorder_folder_tree(list_of(tree.collection(text(op, "collection_id")), "folders"), ids);
+    reorder_folder_tree(list_of(tree.collection(text(op, "collection_id")).record(), "folders"), ids);
 }
 
 void create_environment(Tree& tree, const json::object& op) {
     const auto id = text(op, "environment_id");
-    const auto& environment = object_member(op, "environment");
-    check(environment_problem(described(environment, id), "environment"));
-    if (auto existing = find_in(tree.environments(), id)) {
-        existing->record() = described(environment, id);
+    auto environment = described(object_member(op, "environment"), id);
+    check(environment_problem(environment, "environment"));
+    check(nesting_problem(environment, top_record_enclosing, "environment"));
+    if (auto existing = find_in(tree.environments(), id, top_record_enclosing)) {
+        existing->record() = std::move(environment);
         return;
     }
-    tree.environments().emplace_back(described(environment, id));
+    tree.environments().emplace_back(std::move(environment));
 }
 
 void update_environment(Tree& tree, const json::object& op) {
     const auto id = text(op, "environment_id");
-    const auto& descriptor = object_member(op, "update_descriptor");
-    check(environment_problem(described(descriptor, id), "update_descriptor"));
-    auto place = find_in(tree.environments(), id);
+    auto environment = described(object_member(op, "update_descriptor"), id);
+    check(environment_problem(environment, "update_descriptor"));
+    check(nesting_problem(environment, top_record_enclosing, "update_descriptor"));
+    auto place = find_in(tree.environments(), id, top_record_enclosing);
     if (!place) throw Rejected("unknown environment " + id);
-    place->record() = described(descriptor, id);
+    place->record() = std::move(environment);
 }
 
 void delete_environment(Tree& tree, const json::object& op) {
     const auto id = text(op, "environment_id");
-    auto place = find_in(tree.environments(), id);
+    auto place = find_in(tree.environments(), id, top_record_enclosing);
     if (!place) throw Rejected("unknown environment " + id);
     take(*place);
 }

@@ -1,8 +1,10 @@
 #include "workspace/document.hpp"
 
-#include <boost/json/parser.hpp>
 #include <boost/json/serialize.hpp>
 #include <stdexcept>
+
+#include "util/http_text.hpp"
+#include "util/json.hpp"
 
 namespace corvane::workspace {
 
@@ -71,17 +73,27 @@ Problem check_members(const json::object& object, std::initializer_list<MemberRu
     return std::nullopt;
 }
 
-Problem rows_problem(const json::object& owner, std::string_view member, const std::string& where) {
+enum class Rows { plain, headers };
+
+Problem rows_problem(const json::object& owner, std::string_view member, const std::string& where,
+                     Rows kind = Rows::plain) {
     const auto* rows = owner.if_contains(member);
     if (rows == nullptr) return std::nullopt;
     const auto& list = rows->as_array();
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto row_where = where + "." + std::string(member) + "[" + std::to_string(i) + "]";
         if (!list[i].is_object()) return row_where + " must be an object";
-        if (auto problem =
-                check_members(list[i].as_object(),
-                              {{"key", Kind::text}, {"value", Kind::text}, {"enabled", Kind::boolean}}, row_where)) {
+        const auto& row = list[i].as_object();
+        if (auto problem = check_members(row, {{"key", Kind::text}, {"value", Kind::text}, {"enabled", Kind::boolean}},
+                                         row_where)) {
             return problem;
+        }
+        if (kind != Rows::headers) continue;
+        // A line break would end the header line in the clients' native fetch and start another.
+        for (const std::string_view part : {"key", "value"}) {
+            const auto* text = row.if_contains(part);
+            if (text != nullptr && util::has_line_break_or_nul(text->as_string()))
+                return row_where + "." + std::string(part) + " must not contain CR, LF or NUL";
         }
     }
     return std::nullopt;
@@ -106,7 +118,8 @@ Problem request_at(const json::value& value, const std::string& where, int) {
 }
 
 Problem folder_at(const json::value& value, const std::string& where, int depth) {
-    if (depth > max_folder_depth) return where + " nests folders too deeply";
+    if (depth > max_folder_depth)
+        return where + " nests folders too deeply (more than " + std::to_string(max_folder_depth) + " levels)";
     if (!value.is_object()) return where + " must be an object";
     const auto& folder = value.as_object();
     if (auto problem = check_members(
@@ -163,7 +176,10 @@ Problem request_problem(const json::value& value, const std::string& where) {
                                      where)) {
         return problem;
     }
-    if (auto problem = rows_problem(request, "headers", where)) return problem;
+    if (const auto* method = request.if_contains("method");
+        method != nullptr && !util::is_http_token(method->as_string()))
+        return where + ".method must be an HTTP method (letters, digits and !#$%&'*+-.^_`|~)";
+    if (auto problem = rows_problem(request, "headers", where, Rows::headers)) return problem;
     if (auto problem = rows_problem(request, "query_params", where)) return problem;
     if (const auto* body = request.if_contains("body")) {
         const auto body_where = where + ".body";
@@ -181,8 +197,8 @@ Problem collection_problem(const json::value& value, const std::string& where) {
     return collection_at(value, where, 0);
 }
 
-Problem folder_problem(const json::value& value, const std::string& where) {
-    return folder_at(value, where, 1);
+Problem folder_problem(const json::value& value, const std::string& where, int level) {
+    return folder_at(value, where, level);
 }
 
 Problem environment_problem(const json::value& value, const std::string& where) {
@@ -193,6 +209,16 @@ Problem environment_problem(const json::value& value, const std::string& where) 
         return problem;
     }
     return rows_problem(environment, "variables", where);
+}
+
+Problem added_collection_problem(const json::value& value, const std::string& where) {
+    if (auto problem = collection_problem(value, where)) return problem;
+    return nesting_problem(value, top_record_enclosing, where);
+}
+
+Problem added_environment_problem(const json::value& value, const std::string& where) {
+    if (auto problem = environment_problem(value, where)) return problem;
+    return nesting_problem(value, top_record_enclosing, where);
 }
 
 std::optional<std::string> accept_document(json::value&& sent, json::object& out) {
@@ -222,25 +248,25 @@ std::optional<std::string> accept_document(json::value&& sent, json::object& out
     if (auto problem = list_problem(document, "collections", where, collection_at, 0)) return problem;
     if (auto problem = list_problem(document, "environments", where, environment_at, 0)) return problem;
     out = std::move(sent.as_object());
+    // The server names the workspace a document belongs to; an id a client sends could name
+    // another one.
+    out.erase("id");
     out.erase("user");
     return std::nullopt;
 }
 
-json::value parse_json(std::string_view text, json::error_code& error) {
-    json::parse_options options;
-    options.max_depth = 4 * max_folder_depth + 64;
-    json::parser parser({}, options);
-    parser.write(text.data(), text.size(), error);
-    if (error) return nullptr;
-    return parser.release();
+Problem nesting_problem(const json::value& record, std::size_t enclosing, const std::string& where) {
+    if (enclosing + util::json_nesting(record) <= util::max_json_depth) return std::nullopt;
+    return where + " nests too deeply to be stored (more than " + std::to_string(util::max_json_depth) +
+           " levels of lists and objects in the workspace)";
 }
 
 StoredWorkspace parse_stored(std::string_view text) {
     json::error_code error;
-    auto value = parse_json(text, error);
+    StoredWorkspace out;
+    auto value = util::read_stored_json(text, error, out.repaired);
     if (error || !value.is_object()) throw std::runtime_error("stored workspace document is not valid JSON");
     auto& stored = value.as_object();
-    StoredWorkspace out;
     if (auto* document = stored.if_contains("document")) out.document = std::move(document->as_object());
     if (auto* detached = stored.if_contains("detached_requests"))
         out.detached_requests = std::move(detached->as_array());
@@ -259,13 +285,20 @@ std::string serialize_stored(const StoredWorkspace& stored) {
     return compose_stored(json::serialize(stored.document), stored.detached_requests);
 }
 
+Problem unreadable_problem(std::string_view stored_text) {
+    json::error_code error;
+    (void)util::parse_json(stored_text, error);
+    if (!error) return std::nullopt;
+    return "The workspace cannot be stored: " + util::json_limit_problem(error).value_or("not valid JSON");
+}
+
 json::object for_client(const json::object& document, const Identity& identity, json::object user) {
     json::object out = document;
     const auto fill_text = [&out](std::string_view member, const std::string& fallback) {
         const auto* value = out.if_contains(member);
         if (value == nullptr || !value->is_string() || value->as_string().empty()) out[member] = fallback;
     };
-    fill_text("id", identity.workspace_id);
+    out["id"] = identity.workspace_id;
     fill_text("name", identity.workspace_name);
     default_member(out, "description", "");
     out["user"] = std::move(user);

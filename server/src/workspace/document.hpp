@@ -1,9 +1,9 @@
 #pragma once
 
 #include <boost/json/array.hpp>
-#include <boost/json/error.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,16 +16,30 @@ namespace corvane::workspace {
 struct StoredWorkspace {
     boost::json::object document;
     boost::json::array detached_requests;
+    // The stored text held numbers or nesting the server no longer accepts and was repaired
+    // as it was read (see util::read_stored_json); the next write stores the repair.
+    bool repaired = false;
 };
 
-// Parses JSON text with room for documents that nest folders deeper than Boost.JSON's
-// default depth allows; sets error instead of throwing.
-boost::json::value parse_json(std::string_view text, boost::json::error_code& error);
-
+// Throws when the text is not a stored workspace even after repair.
 StoredWorkspace parse_stored(std::string_view text);
 std::string serialize_stored(const StoredWorkspace& stored);
 // The stored text from a document already serialised.
 std::string compose_stored(std::string_view document_json, const boost::json::array& detached_requests);
+// The problem when the server could not read a stored text back (the only way a checked
+// document fails is nesting deeper than the reader allows).
+std::optional<std::string> unreadable_problem(std::string_view stored_text);
+
+// Levels of arrays and objects around records in the stored text
+// {"document": {"collections": [...], "environments": [...]}, "detached_requests": [...]}.
+inline constexpr std::size_t detached_request_enclosing = 2;  // the text, its list
+inline constexpr std::size_t top_record_enclosing = 3;        // the text, the document, its list
+inline constexpr std::size_t child_enclosing = 2;             // a container record and its folders or requests list
+
+// The problem when a record placed `enclosing` levels deep in the stored text would nest
+// deeper than the server reads.
+std::optional<std::string> nesting_problem(const boost::json::value& record, std::size_t enclosing,
+                                           const std::string& where);
 
 struct Identity {
     std::string workspace_id;
@@ -33,18 +47,25 @@ struct Identity {
 };
 
 // The document as /get_user_set answers it: every missing member filled with its default,
-// an empty `id` or `name` with the workspace's, and `user` the caller's profile.
+// `id` the workspace's, an empty `name` the workspace's, and `user` the caller's profile.
 boost::json::object for_client(const boost::json::object& document, const Identity& identity, boost::json::object user);
 
-// Takes a document a client sent for storage; members the server fills on reading (`user`)
-// are dropped. Returns the problem when the shape is wrong.
+// Takes a document a client sent for storage; members the server fills on reading (`id`,
+// `user`) are dropped. Returns the problem when the shape is wrong.
 std::optional<std::string> accept_document(boost::json::value&& sent, boost::json::object& out);
 
-// Checks of single wire records, shared with the change operations. Each returns the problem
-// or nothing; `where` names the record in the message.
+// Checks of single wire records, shared with the change operations and the imports. Each
+// returns the problem or nothing; `where` names the record in the message. Requests need an
+// HTTP token as method and header rows without CR, LF or NUL.
 std::optional<std::string> request_problem(const boost::json::value& value, const std::string& where);
 std::optional<std::string> collection_problem(const boost::json::value& value, const std::string& where);
-std::optional<std::string> folder_problem(const boost::json::value& value, const std::string& where);
+// `level` is where the folder will sit: 1 directly in a collection, 2 in such a folder, …
+std::optional<std::string> folder_problem(const boost::json::value& value, const std::string& where, int level = 1);
 std::optional<std::string> environment_problem(const boost::json::value& value, const std::string& where);
+
+// The checks of a collection or an environment that is added at the end of a workspace's
+// list (imports): the record's own checks and the depth it will sit at.
+std::optional<std::string> added_collection_problem(const boost::json::value& value, const std::string& where);
+std::optional<std::string> added_environment_problem(const boost::json::value& value, const std::string& where);
 
 }  // namespace corvane::workspace

@@ -1,5 +1,7 @@
 #include "workspace/service.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <boost/json/serialize.hpp>
 
 #include "refusal.hpp"
@@ -21,6 +23,12 @@ store::Workspace seated_workspace(store::Connection& db, const store::Account& c
     return *found;
 }
 
+StoredWorkspace parse_stored_of(const store::Workspace& workspace, std::string_view text) {
+    auto stored = parse_stored(text);
+    if (stored.repaired) spdlog::warn("event=workspace_repaired workspace_id={}", workspace.id);
+    return stored;
+}
+
 }  // namespace
 
 boost::json::object user_profile(const store::Account& account, bool owner) {
@@ -37,7 +45,7 @@ boost::json::object Documents::read(const store::Account& caller) {
         const auto workspace = seated_workspace(db, caller);
         const auto stored = store::workspaces::document(db, workspace.id);
         if (!stored) throw Refusal(http::Status::not_found, "Workspace not found");
-        auto parsed = parse_stored(stored->document);
+        auto parsed = parse_stored_of(workspace, stored->document);
         return for_client(parsed.document, {workspace.id, workspace.name},
                           user_profile(caller, workspace.owner_id == caller.id));
     });
@@ -50,26 +58,28 @@ void Documents::write(const store::Account& caller, Change&& change) {
         for (int attempt = 0; attempt < max_write_attempts; ++attempt) {
             const auto stored = store::workspaces::document(db, workspace.id);
             if (!stored) throw Refusal(http::Status::not_found, "Workspace not found");
-            if (store::workspaces::replace_document(db, workspace.id, change(stored->document), stored->version)) {
-                return;
-            }
+            const auto text = change(workspace, stored->document);
+            // What is stored must read back, or the workspace would be lost to every seat.
+            if (auto problem = unreadable_problem(text)) throw Refusal(http::Status::bad_request, *problem);
+            if (store::workspaces::replace_document(db, workspace.id, text, stored->version)) return;
         }
         throw Refusal(http::Status::service_unavailable, "The workspace is busy; try again");
     });
 }
 
-void Documents::save(const store::Account& caller, boost::json::object document) {
+void Documents::save(const store::Account& caller, const boost::json::object& document) {
     // Serialised once, however often the write is redone. The requests outside every
     // collection are not in a snapshot, so they stay as stored.
     const auto text = boost::json::serialize(document);
-    write(caller,
-          [&](const std::string& stored) { return compose_stored(text, parse_stored(stored).detached_requests); });
+    write(caller, [&](const store::Workspace& workspace, const std::string& stored) {
+        return compose_stored(text, parse_stored_of(workspace, stored).detached_requests);
+    });
 }
 
 std::vector<ChangeResult> Documents::commit(const store::Account& caller, const boost::json::array& changes) {
     std::vector<ChangeResult> results;
-    write(caller, [&](const std::string& text) {
-        auto stored = parse_stored(text);
+    write(caller, [&](const store::Workspace& workspace, const std::string& text) {
+        auto stored = parse_stored_of(workspace, text);
         results = apply_changes(stored, changes);
         return serialize_stored(stored);
     });
@@ -77,8 +87,8 @@ std::vector<ChangeResult> Documents::commit(const store::Account& caller, const 
 }
 
 void Documents::update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change) {
-    write(caller, [&](const std::string& text) {
-        auto stored = parse_stored(text);
+    write(caller, [&](const store::Workspace& workspace, const std::string& text) {
+        auto stored = parse_stored_of(workspace, text);
         change(stored);
         return serialize_stored(stored);
     });

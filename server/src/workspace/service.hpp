@@ -20,13 +20,14 @@ public:
     explicit Documents(store::Database& database) : database_(database) {}
 
     boost::json::object read(const store::Account& caller);
-    void save(const store::Account& caller, boost::json::object document);
+    void save(const store::Account& caller, const boost::json::object& document);
     std::vector<ChangeResult> commit(const store::Account& caller, const boost::json::array& changes);
     // Changes the stored workspace in place (imports add to it), under the same versioning.
     void update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change);
 
 private:
-    // change: the stored text as it is → the text to store.
+    // change: the workspace and its stored text as it is → the text to store. A text the server
+    // could not read back is refused (400) and not stored.
     template <class Change>
     void write(const store::Account& caller, Change&& change);
 

@@ -18,19 +18,36 @@ namespace corvane::testing {
 namespace json = boost::json;
 using boost::beast::http::verb;
 
-ApiAnswer call(unsigned short port, verb method, const std::string& path, const std::optional<json::value>& body,
-               const CallOptions& options) {
+namespace {
+
+std::vector<std::pair<std::string, std::string>> api_headers(const CallOptions& options) {
     std::vector<std::pair<std::string, std::string>> headers{{"Content-Type", "application/json"}};
     if (options.application_id) headers.emplace_back("Application-Id", application_id);
     if (!options.authorization.empty()) headers.emplace_back("Authorization", options.authorization);
-    const auto response = send_request(port, method, "/v7" + path, body ? json::serialize(*body) : "", headers);
+    return headers;
+}
+
+ApiAnswer answer_of(const Response& response) {
     ApiAnswer answer;
-    answer.status = response.result_int();
+    answer.status = static_cast<int>(response.result_int());
     json::parse_options deep;
     deep.max_depth = 1000;
     auto parsed = json::parse(response.body(), {}, deep);
     answer.envelope = parsed.as_object();
     return answer;
+}
+
+}  // namespace
+
+ApiAnswer call(unsigned short port, verb method, const std::string& path, const std::optional<json::value>& body,
+               const CallOptions& options) {
+    return answer_of(
+        send_request(port, method, "/v7" + path, body ? json::serialize(*body) : "", api_headers(options)));
+}
+
+ApiAnswer post_text(unsigned short port, const std::string& path, const std::string& body,
+                    const std::string& authorization) {
+    return answer_of(send_request(port, verb::post, "/v7" + path, body, api_headers({.authorization = authorization})));
 }
 
 ApiAnswer post(unsigned short port, const std::string& path, const json::value& body,

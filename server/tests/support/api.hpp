@@ -31,6 +31,9 @@ ApiAnswer call(unsigned short port, boost::beast::http::verb verb, const std::st
 ApiAnswer post(unsigned short port, const std::string& path, const boost::json::value& body,
                const std::string& authorization = {});
 ApiAnswer get(unsigned short port, const std::string& path, const std::string& authorization = {});
+// A POST whose body is sent as written, so it may hold what no JSON value can (1e400).
+ApiAnswer post_text(unsigned short port, const std::string& path, const std::string& body,
+                    const std::string& authorization = {});
 
 // The SMTP sink of tools/test-peers, on a free port of the given local address (loopback
 // unless told).
