@@ -1,0 +1,9 @@
+import { defineConfig } from "@playwright/test";
+
+export default defineConfig({
+  testDir: ".",
+  testMatch: /bench\.ts$/,
+  workers: 1,
+  timeout: 600_000,
+  reporter: [["list"]],
+});
