@@ -3,12 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <boost/json/parse.hpp>
 
 #include "http/envelope.hpp"
 #include "refusal.hpp"
 #include "store/connection.hpp"
-#include "workspace/document.hpp"
+#include "util/json.hpp"
 
 namespace corvane::api {
 
@@ -26,8 +25,11 @@ json::object parse_body(const http::Request& request) {
     const auto& text = request.body();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
     json::error_code error;
-    auto value = workspace::parse_json(text, error);
-    if (error) throw Refusal(http::Status::bad_request, "Malformed JSON body");
+    auto value = util::parse_json(text, error);
+    if (error) {
+        const auto limit = util::json_limit_problem(error);
+        throw Refusal(http::Status::bad_request, "Malformed JSON body" + (limit ? ": " + *limit : std::string{}));
+    }
     if (!value.is_object()) throw Refusal(http::Status::bad_request, "The body must be a JSON object");
     return std::move(value.as_object());
 }

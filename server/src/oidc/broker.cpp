@@ -1,7 +1,8 @@
 #include "oidc/broker.hpp"
 
-#include <boost/json/parse.hpp>
 #include <cctype>
+
+#include "util/json.hpp"
 
 namespace corvane::oidc {
 
@@ -20,8 +21,8 @@ BrokerFailure provider_failure(std::string message) {
 
 std::optional<json::object> json_object(const FetchResult& result) {
     if (!result.error.empty() || result.status < 200 || result.status > 299) return std::nullopt;
-    std::error_code error;
-    auto value = json::parse(result.body, error);
+    json::error_code error;
+    auto value = util::parse_json(result.body, error);
     if (error || !value.is_object()) return std::nullopt;
     return std::move(value.as_object());
 }

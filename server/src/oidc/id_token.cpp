@@ -5,9 +5,9 @@
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
 
-#include <boost/json/parse.hpp>
 
 #include "oidc/base64url.hpp"
+#include "util/json.hpp"
 
 namespace corvane::oidc {
 
@@ -56,8 +56,8 @@ std::string_view text_of(const json::object& object, std::string_view key) {
 std::optional<json::object> decode_part(std::string_view part) {
     const auto bytes = base64url_decode(part);
     if (!bytes) return std::nullopt;
-    std::error_code error;
-    auto value = json::parse(*bytes, error);
+    json::error_code error;
+    auto value = util::parse_json(*bytes, error);
     if (error || !value.is_object()) return std::nullopt;
     return std::move(value.as_object());
 }
@@ -106,8 +106,8 @@ bool audience_matches(const json::object& claims, const std::string& audience) {
 
 KeySet KeySet::parse(std::string_view jwks_json) {
     KeySet set;
-    std::error_code error;
-    const auto document = json::parse(jwks_json, error);
+    json::error_code error;
+    const auto document = util::parse_json(jwks_json, error);
     if (error || !document.is_object()) return set;
     const auto* keys = document.get_object().if_contains("keys");
     if (!keys || !keys->is_array()) return set;
