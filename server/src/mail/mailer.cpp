@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <stdexcept>
 
@@ -52,7 +51,7 @@ struct Upload {
 std::size_t read_upload(char* buffer, std::size_t size, std::size_t count, void* user) {
     auto& upload = *static_cast<Upload*>(user);
     const auto n = std::min(size * count, upload.data.size() - upload.offset);
-    std::memcpy(buffer, upload.data.data() + upload.offset, n);
+    std::copy_n(upload.data.data() + upload.offset, n, buffer);
     upload.offset += n;
     return n;
 }
