@@ -95,6 +95,7 @@ std::string normalize_request_url(std::string_view url) {
 
 std::vector<std::string_view> MainWindowCapability::operation_names() {
     std::vector<std::string_view> names;
+    names.reserve(main_window_permissions.size());
     for (const auto& permission : main_window_permissions) names.push_back(permission.operation);
     return names;
 }

@@ -207,14 +207,14 @@ void HostBridge::handle_message(JSCValue* message, WebKitScriptMessageReply* rep
     if (auto* value = arguments.if_contains("url"); value && value->is_string()) url = value->as_string();
     if (op == fetch_operation) return respond(Failure{"fetch goes through the byte channel"});
     if (auto refusal = capability_.check(origin(), op, url)) return respond(Failure{*refusal});
-    dispatch(op, arguments, std::move(respond));
+    dispatch(op, arguments, respond);
 }
 
 // The operations the page calls by message.
 const std::map<std::string_view, HostBridge::Operation, std::less<>>& HostBridge::operations() {
     static const std::map<std::string_view, Operation, std::less<>> table{
         {"fetch_send",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              auto handle = handle_of(args);
              if (!handle) return respond(Failure{"Invalid request handle"});
              self.fetch_.send(*handle, [respond](Result<ResponseHead> head) {
@@ -225,21 +225,21 @@ const std::map<std::string_view, HostBridge::Operation, std::less<>>& HostBridge
              });
          }},
         {"fetch_cancel",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              auto handle = handle_of(args);
              if (!handle) return respond(Failure{"Invalid handle"});
              self.fetch_.cancel(*handle);
              respond(json::value(nullptr));
          }},
         {"fetch_cancel_body",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              auto handle = handle_of(args);
              if (!handle) return respond(Failure{"Invalid handle"});
              self.fetch_.cancel_body(*handle);
              respond(json::value(nullptr));
          }},
         {"start",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              const auto* config = args.if_contains("config");
              const auto* ports = config && config->is_object() ? config->as_object().if_contains("ports") : nullptr;
              const auto* page = config && config->is_object() ? config->as_object().if_contains("response") : nullptr;
@@ -255,7 +255,7 @@ const std::map<std::string_view, HostBridge::Operation, std::less<>>& HostBridge
              respond(json::value(port.value()));
          }},
         {"cancel",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              auto* port = args.if_contains("port");
              if (!port || !port->is_int64()) return respond(Failure{"Invalid port"});
              auto cancelled = self.listeners_.cancel(static_cast<int>(port->as_int64()));
@@ -263,29 +263,29 @@ const std::map<std::string_view, HostBridge::Operation, std::less<>>& HostBridge
              respond(json::value(nullptr));
          }},
         {"open_url",
-         [](HostBridge&, const json::object& args, Respond respond) {
-             open_url(std::string(args.at("url").as_string()), [respond](Result<bool> opened) {
+         [](HostBridge&, const json::object& args, const Respond& respond) {
+             open_url(std::string(args.at("url").as_string()), [respond](const Result<bool>& opened) {
                  if (!opened) return respond(Failure{opened.error()});
                  respond(json::value(nullptr));
              });
          }},
         {"show",
-         [](HostBridge& self, const json::object&, Respond respond) {
+         [](HostBridge& self, const json::object&, const Respond& respond) {
              gtk_widget_show(GTK_WIDGET(self.window_));
              respond(json::value(nullptr));
          }},
         {"unminimize",
-         [](HostBridge& self, const json::object&, Respond respond) {
+         [](HostBridge& self, const json::object&, const Respond& respond) {
              gtk_window_deiconify(self.window_);
              respond(json::value(nullptr));
          }},
         {"set_focus",
-         [](HostBridge& self, const json::object&, Respond respond) {
+         [](HostBridge& self, const json::object&, const Respond& respond) {
              gtk_window_present(self.window_);
              respond(json::value(nullptr));
          }},
         {"listen",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              auto id = handle_of(args, "id");
              auto* event = args.if_contains("event");
              if (!id || !event || !event->is_string()) return respond(Failure{"Invalid subscription"});
@@ -293,7 +293,7 @@ const std::map<std::string_view, HostBridge::Operation, std::less<>>& HostBridge
              respond(json::value(nullptr));
          }},
         {"unlisten",
-         [](HostBridge& self, const json::object& args, Respond respond) {
+         [](HostBridge& self, const json::object& args, const Respond& respond) {
              auto id = handle_of(args, "id");
              if (id) self.subscriptions_.erase(static_cast<std::int64_t>(*id));
              respond(json::value(nullptr));
@@ -308,10 +308,10 @@ std::vector<std::string_view> HostBridge::operation_names() {
     return names;
 }
 
-void HostBridge::dispatch(std::string_view op, const json::object& args, Respond respond) {
+void HostBridge::dispatch(std::string_view op, const json::object& args, const Respond& respond) {
     const auto found = operations().find(op);
     if (found == operations().end()) return respond(Failure{"Unknown operation " + std::string(op)});
-    found->second(*this, args, std::move(respond));
+    found->second(*this, args, respond);
 }
 
 void HostBridge::handle_channel(WebKitURISchemeRequest* request, std::string_view op) {

@@ -53,9 +53,9 @@ public:
 private:
     CallOrigin origin() const;
     using Respond = std::function<void(Result<boost::json::value>)>;
-    using Operation = void (*)(HostBridge&, const boost::json::object&, Respond);
+    using Operation = void (*)(HostBridge&, const boost::json::object&, const Respond&);
     static const std::map<std::string_view, Operation, std::less<>>& operations();
-    void dispatch(std::string_view op, const boost::json::object& args, Respond respond);
+    void dispatch(std::string_view op, const boost::json::object& args, const Respond& respond);
     void create_request(WebKitURISchemeRequest* request);
     void hand_out_body_channel(WebKitUserMessage* message);
 
