@@ -43,7 +43,7 @@ lint: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp')
 # The compile commands carry GCC-only warning flags (-Wno-restrict) that clang does not know.
-	clang-tidy -p $(BUILD_DIR) --quiet --extra-arg=-Wno-unknown-warning-option $$(git ls-files 'server/src/*.cpp' 'host/src/*.cpp')
+	run-clang-tidy -p $(BUILD_DIR) -j $$(nproc) -quiet -extra-arg=-Wno-unknown-warning-option $$(git ls-files 'server/src/*.cpp' 'host/src/*.cpp' | sed 's|^|$(CURDIR)/|;s|\.|\\.|g;s|$$|$$|')
 
 clean:
 	rm -rf build ui/dist recorder/dist recorder/corvane-extension.zip
