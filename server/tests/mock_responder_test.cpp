@@ -238,14 +238,13 @@ TEST(MockModel, DefaultsAndFieldChecks) {
          ""},
     };
     for (const auto& test : cases) {
-        std::string error;
-        const auto endpoint = endpoint_from_fields(json::parse(test.fields).as_object(), error);
-        EXPECT_EQ(error, test.error) << test.fields;
-        if (error.empty()) {
-            EXPECT_EQ(endpoint.at("method").as_string(), "HEAD");
-            EXPECT_EQ(endpoint.at("name").as_string(), "N");
-            EXPECT_EQ(endpoint.at("headers").at("X-N").as_string(), "5");
-            EXPECT_EQ(endpoint.at("content_type").as_string(), "application/json");
+        const auto endpoint = endpoint_from_fields(json::parse(test.fields).as_object());
+        EXPECT_EQ(endpoint ? std::string{} : std::string{endpoint.refusal().what()}, test.error) << test.fields;
+        if (endpoint) {
+            EXPECT_EQ(endpoint.value().at("method").as_string(), "HEAD");
+            EXPECT_EQ(endpoint.value().at("name").as_string(), "N");
+            EXPECT_EQ(endpoint.value().at("headers").at("X-N").as_string(), "5");
+            EXPECT_EQ(endpoint.value().at("content_type").as_string(), "application/json");
         }
     }
 }

@@ -123,6 +123,13 @@ std::optional<std::string> optional_text_member(const json::object& body, std::s
     return std::string(value->as_string());
 }
 
+bool optional_flag_member(const json::object& body, std::string_view name) {
+    const auto* value = body.if_contains(name);
+    if (value == nullptr || value->is_null()) return false;
+    if (!value->is_bool()) throw bad_member(name, "a bool");
+    return value->get_bool();
+}
+
 const json::object& object_member(const json::object& body, std::string_view name) {
     const auto* value = body.if_contains(name);
     if (value == nullptr || !value->is_object()) throw bad_member(name, "an object");

@@ -67,6 +67,7 @@ private:
 // Members of a request body; each refuses with 400 and a message naming the member.
 std::string text_member(const boost::json::object& body, std::string_view name);
 std::optional<std::string> optional_text_member(const boost::json::object& body, std::string_view name);
+bool optional_flag_member(const boost::json::object& body, std::string_view name);  // absent or null: false
 const boost::json::object& object_member(const boost::json::object& body, std::string_view name);
 const boost::json::array& array_member(const boost::json::object& body, std::string_view name);
 

@@ -2,34 +2,19 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cctype>
 #include <tuple>
 
 #include "auth/accounts.hpp"
 #include "auth/rate_limiter.hpp"
 #include "refusal.hpp"
 #include "store/repositories.hpp"
+#include "util/text.hpp"
 
 namespace corvane::api {
 
 namespace json = boost::json;
 
 namespace {
-
-bool flag_member(const json::object& body, std::string_view name) {
-    const auto* value = body.if_contains(name);
-    if (value == nullptr || value->is_null()) return false;
-    if (!value->is_bool()) throw Refusal(http::Status::bad_request, std::string(name) + " must be a bool");
-    return value->get_bool();
-}
-
-bool same_address(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 struct GoogleAccount {
     store::Account account;
@@ -40,7 +25,7 @@ struct GoogleAccount {
 GoogleAccount find_or_create(store::Connection& db, const oidc::VerifiedIdentity& identity, std::int64_t seats) {
     if (auto existing = store::accounts::find_by_login(db, identity.email)) {
         // A login name that merely looks like the address is not proof of owning it.
-        if (!same_address(existing->email, identity.email))
+        if (!util::equals_ignoring_case(existing->email, identity.email))
             throw Refusal(http::Status::conflict, "This e-mail address is used as another account's login name");
         return {*existing, false};
     }
@@ -62,8 +47,8 @@ void add_google_endpoints(Endpoints& endpoints, GoogleSignIn google) {
             }
         });
         const auto invite = optional_text_member(call.body, "invite_id").value_or("");
-        const auto started =
-            google.broker.start(text_member(call.body, "redirect_uri"), flag_member(call.body, "is_desktop"), invite);
+        const auto started = google.broker.start(text_member(call.body, "redirect_uri"),
+                                                 optional_flag_member(call.body, "is_desktop"), invite);
         if (started.failure)
             throw Refusal(static_cast<http::Status>(started.failure->http_status), started.failure->message);
         return json::object{{"url", started.url}};
@@ -72,7 +57,7 @@ void add_google_endpoints(Endpoints& endpoints, GoogleSignIn google) {
     endpoints.post("/google_callback", Access::anyone, [google](Call& call) -> json::value {
         const auto finished =
             google.broker.finish(text_member(call.body, "state"), text_member(call.body, "code"),
-                                 text_member(call.body, "redirect_uri"), flag_member(call.body, "is_desktop"));
+                                 text_member(call.body, "redirect_uri"), optional_flag_member(call.body, "is_desktop"));
         if (finished.failure) {
             spdlog::warn("event=google_signin_refused request_id={} reason=\"{}\"", call.context.request_id,
                          finished.failure->message);

@@ -1,11 +1,9 @@
 #include "auth/sessions.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 #include "auth/secrets.hpp"
 #include "refusal.hpp"
 #include "store/repositories.hpp"
+#include "util/text.hpp"
 
 namespace corvane::auth {
 
@@ -13,11 +11,6 @@ namespace {
 
 Refusal unauthorized(const std::string& message = "Invalid or expired token") {
     return {http::Status::unauthorized, message};
-}
-
-std::string lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace
@@ -32,8 +25,7 @@ std::string_view token_of(std::string_view authorization) {
     while (!authorization.empty() && authorization.back() == ' ') authorization.remove_suffix(1);
     constexpr std::string_view scheme = "bearer ";
     if (authorization.size() > scheme.size() &&
-        std::ranges::equal(authorization.substr(0, scheme.size()), scheme,
-                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; })) {
+        util::equals_ignoring_case(authorization.substr(0, scheme.size()), scheme)) {
         authorization.remove_prefix(scheme.size());
     }
     return authorization;
@@ -69,7 +61,7 @@ std::string Sessions::start_signin(store::Connection& db, const std::string& acc
 }
 
 Sessions::Attempt Sessions::count_attempt(const std::string& login_name, const std::string& peer_address) {
-    Attempt attempt{lower(login_name), std::nullopt, passwords_.stand_in_hash()};
+    Attempt attempt{util::ascii_lower(login_name), std::nullopt, passwords_.stand_in_hash()};
     return database_.with([&](store::Connection& db) {
         // Counted as a failure before the password is checked, so parallel attempts cannot all
         // pass the limit; a success takes it back.

@@ -8,6 +8,7 @@
 #include "auth/secrets.hpp"
 #include "refusal.hpp"
 #include "store/repositories.hpp"
+#include "util/text.hpp"
 
 namespace corvane::auth {
 
@@ -18,12 +19,6 @@ constexpr std::size_t min_password_characters = 8;
 std::size_t utf8_characters(std::string_view text) {
     return static_cast<std::size_t>(
         std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
 }
 
 Refusal bad_request(const std::string& message) {
@@ -62,8 +57,8 @@ Signup::Signup(store::Database& database, exec::BlockingPool& blocking, Sessions
 
 boost::asio::awaitable<SignupStarted> Signup::start(std::string name, std::string email_input, std::string password,
                                                     std::string peer_address) {
-    const auto nick_name = trimmed(name);
-    const auto email = trimmed(email_input);
+    const std::string nick_name{util::trim_space(name)};
+    const std::string email{util::trim_space(email_input)};
     if (nick_name.empty()) throw bad_request("Name is required");
     if (nick_name.size() > 200) throw bad_request("Name is too long");
     if (!plausible_email(email)) throw bad_request("E-mail address is not valid");
@@ -113,7 +108,7 @@ std::string Signup::confirm(const std::string& challenge_id, const std::string& 
         if (!store::challenges::count_attempt(db, challenge->id, settings_.max_wrong_codes)) {
             throw Refusal(http::Status::too_many_requests, "Too many wrong codes; start the sign-up again");
         }
-        if (!same_secret(code_digest(challenge->id, trimmed(code)), challenge->code_hash)) {
+        if (!same_secret(code_digest(challenge->id, std::string{util::trim_space(code)}), challenge->code_hash)) {
             throw bad_request("Wrong code");
         }
         try {

@@ -3,7 +3,8 @@
 #include <sodium.h>
 
 #include <array>
-#include <cctype>
+
+#include "util/text.hpp"
 
 namespace corvane::http {
 
@@ -32,8 +33,7 @@ std::string sha256_source(std::string_view script) {
 // The hash sources of the page's inline scripts.
 std::string inline_script_sources(std::string_view page) {
     std::string sources;
-    std::string lowered(page);
-    for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto lowered = util::ascii_lower(page);
     for (std::size_t open = lowered.find("<script"); open != std::string::npos; open = lowered.find("<script", open)) {
         const auto tag_end = lowered.find('>', open);
         const auto close = lowered.find("</script", tag_end);

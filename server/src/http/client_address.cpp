@@ -1,8 +1,9 @@
 #include "http/client_address.hpp"
 
 #include <algorithm>
-#include <boost/beast/core/string.hpp>
 #include <charconv>
+
+#include "util/text.hpp"
 
 namespace corvane::http {
 
@@ -25,16 +26,10 @@ std::optional<address> parse_address(std::string_view text) {
     return plain(parsed);
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // A node as proxies write it: "192.0.2.1", "192.0.2.1:4711", "2001:db8::1" or "[2001:db8::1]:4711",
 // possibly quoted.
 std::optional<address> parse_node(std::string_view node) {
-    node = trim(node);
+    node = util::trim_blanks(node);
     if (node.size() >= 2 && node.front() == '"' && node.back() == '"') node = node.substr(1, node.size() - 2);
     if (node.starts_with('[')) {
         const auto close = node.find(']');
@@ -49,10 +44,11 @@ std::optional<address> parse_node(std::string_view node) {
 std::optional<address> forwarded_for(std::string_view element) {
     while (!element.empty()) {
         const auto end = std::min(element.find(';'), element.size());
-        const auto pair = trim(element.substr(0, end));
+        const auto pair = util::trim_blanks(element.substr(0, end));
         element.remove_prefix(std::min(end + 1, element.size()));
         const auto equals = pair.find('=');
-        if (equals != std::string_view::npos && boost::beast::iequals(trim(pair.substr(0, equals)), "for")) {
+        if (equals != std::string_view::npos &&
+            util::equals_ignoring_case(util::trim_blanks(pair.substr(0, equals)), "for")) {
             return parse_node(pair.substr(equals + 1));
         }
     }

@@ -7,6 +7,7 @@
 #include <boost/beast/http/write.hpp>
 
 #include "http/envelope.hpp"
+#include "util/text.hpp"
 
 namespace corvane::http {
 
@@ -48,7 +49,7 @@ std::optional<std::string_view> framing_problem(const beast_http::request_header
     for (auto field = first; field != last; ++field) {
         for (const auto coding : beast_http::token_list{field->value()}) {
             ++codings;
-            chunked_only = chunked_only && boost::beast::iequals(coding, "chunked");
+            chunked_only = chunked_only && util::equals_ignoring_case(coding, "chunked");
         }
     }
     if (codings != 1 || !chunked_only) return "Only the chunked transfer coding is accepted";

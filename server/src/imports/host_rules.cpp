@@ -3,23 +3,12 @@
 #include <re2/re2.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "util/text.hpp"
 
 namespace corvane::imports {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
-std::string lower_trimmed(std::string_view text) {
-    std::string result{trimmed(text)};
-    for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 // "*" matches any run of characters; iterative, so long patterns cannot blow the stack.
 bool wildcard_match(std::string_view pattern, std::string_view text) {
@@ -48,7 +37,7 @@ constexpr std::size_t max_rule_length = 256;
 }  // namespace
 
 HostRule::HostRule(std::string_view raw_rule) {
-    const auto rule = trimmed(raw_rule);
+    const auto rule = util::trim_space(raw_rule);
     if (rule.empty() || rule.size() > max_rule_length) return;
     if (rule.size() > 1 && (rule.front() == '^' || rule.back() == '$')) {
         // The pattern keeps its case: lower-casing it would turn \D into \d.
@@ -61,7 +50,7 @@ HostRule::HostRule(std::string_view raw_rule) {
         pattern_ = std::move(pattern);
         return;
     }
-    text_ = lower_trimmed(rule);
+    text_ = util::ascii_lower(rule);
     if (text_ == "*")
         kind_ = Kind::any;
     else if (text_.starts_with("*."))
@@ -77,7 +66,7 @@ HostRule& HostRule::operator=(HostRule&&) noexcept = default;
 HostRule::~HostRule() = default;
 
 bool HostRule::matches(std::string_view raw_host) const {
-    const auto host = lower_trimmed(raw_host);
+    const auto host = util::ascii_lower(util::trim_space(raw_host));
     if (host.size() > max_rule_length) return false;
     switch (kind_) {
         case Kind::nothing:

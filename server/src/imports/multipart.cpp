@@ -1,25 +1,12 @@
 #include "imports/multipart.hpp"
 
-#include <cctype>
 #include <string>
+
+#include "util/text.hpp"
 
 namespace corvane::imports {
 
 namespace {
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 // A parameter of a header value such as `form-data; name="x"; filename="y"`; quotes removed.
 std::optional<std::string_view> parameter(std::string_view header_value, std::string_view key) {
@@ -27,10 +14,11 @@ std::optional<std::string_view> parameter(std::string_view header_value, std::st
     while (position != std::string_view::npos) {
         auto rest = header_value.substr(position + 1);
         const auto end = rest.find(';');
-        auto item = trim(rest.substr(0, end));
+        auto item = util::trim_blanks(rest.substr(0, end));
         const auto equals = item.find('=');
-        if (equals != std::string_view::npos && equals_ignoring_case(trim(item.substr(0, equals)), key)) {
-            auto value = trim(item.substr(equals + 1));
+        if (equals != std::string_view::npos &&
+            util::equals_ignoring_case(util::trim_blanks(item.substr(0, equals)), key)) {
+            auto value = util::trim_blanks(item.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             return value;
@@ -43,8 +31,8 @@ std::optional<std::string_view> parameter(std::string_view header_value, std::st
 }  // namespace
 
 std::optional<FormPart> find_form_part(std::string_view content_type, std::string_view body, std::string_view name) {
-    const auto type = trim(content_type.substr(0, content_type.find(';')));
-    if (!equals_ignoring_case(type, "multipart/form-data")) return std::nullopt;
+    const auto type = util::trim_blanks(content_type.substr(0, content_type.find(';')));
+    if (!util::equals_ignoring_case(type, "multipart/form-data")) return std::nullopt;
     const auto boundary = parameter(content_type, "boundary");
     if (!boundary || boundary->empty() || boundary->size() > 70) return std::nullopt;
     const std::string delimiter = "--" + std::string(*boundary);
@@ -69,12 +57,12 @@ std::optional<FormPart> find_form_part(std::string_view content_type, std::strin
             const auto line = headers.substr(0, line_end);
             const auto colon = line.find(':');
             if (colon != std::string_view::npos) {
-                const auto header = trim(line.substr(0, colon));
-                const auto value = trim(line.substr(colon + 1));
-                if (equals_ignoring_case(header, "content-disposition")) {
+                const auto header = util::trim_blanks(line.substr(0, colon));
+                const auto value = util::trim_blanks(line.substr(colon + 1));
+                if (util::equals_ignoring_case(header, "content-disposition")) {
                     named = parameter(value, "name") == name;
                     part.filename = parameter(value, "filename").value_or("");
-                } else if (equals_ignoring_case(header, "content-type")) {
+                } else if (util::equals_ignoring_case(header, "content-type")) {
                     part.content_type = value;
                 }
             }

@@ -1,11 +1,11 @@
 #include "imports/postman.hpp"
 
 #include <boost/json/serialize.hpp>
-#include <cctype>
 #include <string>
 
 #include "imports/wire.hpp"
 #include "util/json.hpp"
+#include "util/text.hpp"
 #include "workspace/document.hpp"
 
 namespace corvane::imports {
@@ -16,16 +16,6 @@ namespace {
 
 const json::value* member(const json::object& object, std::string_view key) {
     return object.if_contains(key);
-}
-
-std::string_view string_or(const json::object& object, std::string_view key, std::string_view fallback = {}) {
-    const auto* value = member(object, key);
-    return value && value->is_string() ? std::string_view{value->get_string()} : fallback;
-}
-
-bool flag(const json::object& object, std::string_view key) {
-    const auto* value = member(object, key);
-    return value && value->is_bool() && value->get_bool();
 }
 
 // Postman values may be numbers or booleans; rows hold text.
@@ -44,8 +34,7 @@ json::array rows_of(const json::value* list) {
         const auto& item = entry.get_object();
         auto key = as_text(member(item, "key"));
         if (key.empty() && !member(item, "key")) key = as_text(member(item, "id"));  // v2.0 variables
-        const auto* enabled = member(item, "enabled");
-        const bool on = enabled && enabled->is_bool() ? enabled->get_bool() : !flag(item, "disabled");
+        const bool on = util::member_flag(item, "enabled", !util::member_flag(item, "disabled"));
         rows.push_back(wire::row(key, as_text(member(item, "value")), on));
     }
     return rows;
@@ -90,7 +79,8 @@ std::string joined(const json::value* parts, char separator) {
 // Rebuilds the address of a URL object that has no raw form.
 std::string url_from_parts(const json::object& url, const json::array& query) {
     std::string text;
-    if (const auto protocol = string_or(url, "protocol"); !protocol.empty()) text.append(protocol).append("://");
+    if (const auto protocol = util::member_text(url, "protocol"); !protocol.empty())
+        text.append(protocol).append("://");
     text += joined(member(url, "host"), '.');
     if (const auto* port = member(url, "port")) text.append(":").append(as_text(port));
     if (const auto path = joined(member(url, "path"), '/'); !path.empty()) text.append("/").append(path);
@@ -128,9 +118,7 @@ void apply_url(const json::value* url, json::object& request) {
 bool declares_json(const json::array& headers) {
     for (const auto& entry : headers) {
         const auto& row = entry.get_object();
-        std::string key{row.at("key").as_string()};
-        for (auto& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (key == "content-type" &&
+        if (util::equals_ignoring_case(row.at("key").as_string(), "content-type") &&
             std::string_view{row.at("value").as_string()}.find("json") != std::string_view::npos)
             return true;
     }
@@ -164,7 +152,8 @@ json::array form_rows(const json::value* list) {
     for (const auto& entry : list->get_array()) {
         if (!entry.is_object()) continue;
         const auto& field = entry.get_object();
-        if (string_or(field, "type") == "file") rows[index].as_object()["value"] = file_names(member(field, "src"));
+        if (util::member_text(field, "type") == "file")
+            rows[index].as_object()["value"] = file_names(member(field, "src"));
         ++index;
     }
     return rows;
@@ -173,13 +162,13 @@ json::array form_rows(const json::value* list) {
 json::object body_of(const json::value* body, const json::array& headers) {
     if (!body || !body->is_object()) return wire::text_body("none", "");
     const auto& parts = body->get_object();
-    const auto mode = string_or(parts, "mode");
+    const auto mode = util::member_text(parts, "mode");
     if (mode == "raw") {
         const auto* options = member(parts, "options");
         std::string_view language;
         if (options && options->is_object()) {
             if (const auto* raw = member(options->get_object(), "raw"); raw && raw->is_object())
-                language = string_or(raw->get_object(), "language");
+                language = util::member_text(raw->get_object(), "language");
         }
         const bool is_json = language.empty() ? declares_json(headers) : language == "json";
         return wire::text_body(is_json ? "json" : "text", as_text(member(parts, "raw")));
@@ -215,7 +204,7 @@ void apply_events(const json::value* events, json::object& request) {
     for (const auto& entry : events->get_array()) {
         if (!entry.is_object()) continue;
         const auto& event = entry.get_object();
-        const auto listen = string_or(event, "listen");
+        const auto listen = util::member_text(event, "listen");
         const char* target = listen == "test" ? "post_script" : listen == "prerequest" ? "pre_script" : nullptr;
         const auto* script = member(event, "script");
         if (!target || !script || !script->is_object()) continue;
@@ -233,13 +222,13 @@ const json::value& effective_auth(const json::object& holder, const json::value&
 }
 
 json::object request_of(const json::object& item, const json::value& inherited_auth) {
-    auto request = wire::request(string_or(item, "name", "New Request"), "GET", "");
+    auto request = wire::request(util::member_text(item, "name", "New Request"), "GET", "");
     const auto& source = item.at("request");
     if (source.is_string()) {
         apply_url(&source, request);
     } else if (source.is_object()) {
         const auto& parts = source.get_object();
-        if (const auto method = string_or(parts, "method"); !method.empty()) request["method"] = method;
+        if (const auto method = util::member_text(parts, "method"); !method.empty()) request["method"] = method;
         apply_url(member(parts, "url"), request);
         auto headers = header_rows(member(parts, "header"));
         request["body"] = body_of(member(parts, "body"), headers);
@@ -257,7 +246,7 @@ void add_items(const json::value* items, json::object& container, const json::va
         if (!entry.is_object()) continue;
         const auto& item = entry.get_object();
         if (const auto* children = member(item, "item"); children && children->is_array()) {
-            auto folder = wire::folder(string_or(item, "name", "New Folder"));
+            auto folder = wire::folder(util::member_text(item, "name", "New Folder"));
             add_items(children, folder, effective_auth(item, inherited_auth));
             container["folders"].as_array().push_back(std::move(folder));
         } else if (member(item, "request")) {
@@ -273,7 +262,7 @@ bool is_collection(const json::object& root, std::string& error) {
             error = "Postman Collection v1 files are not supported; export the collection as v2.1.";
         return false;
     }
-    const auto schema = string_or(info->get_object(), "schema");
+    const auto schema = util::member_text(info->get_object(), "schema");
     if (schema.find("/v1.") != std::string_view::npos) {
         error = "Postman Collection v1 files are not supported; export the collection as v2.1.";
         return false;
@@ -323,13 +312,13 @@ PostmanOutcome convert_postman(std::string_view file_text) {
     const auto& root = document.get_object();
     if (is_collection(root, outcome.error)) {
         const auto& info = root.at("info").get_object();
-        auto collection = wire::collection(string_or(info, "name", "Imported collection"));
+        auto collection = wire::collection(util::member_text(info, "name", "Imported collection"));
         collection["variables"] = rows_of(member(root, "variable"));
         static const json::value no_auth;
         add_items(member(root, "item"), collection, effective_auth(root, no_auth));
         outcome.added.collections.push_back(std::move(collection));
     } else if (outcome.error.empty() && is_environment(root)) {
-        auto environment = wire::environment(string_or(root, "name", "Imported environment"));
+        auto environment = wire::environment(util::member_text(root, "name", "Imported environment"));
         environment["variables"] = rows_of(member(root, "values"));
         outcome.added.environments.push_back(std::move(environment));
     } else if (outcome.error.empty()) {

@@ -6,6 +6,7 @@
 #include "imports/host_rules.hpp"
 #include "imports/wire.hpp"
 #include "util/json.hpp"
+#include "util/text.hpp"
 #include "workspace/document.hpp"
 
 namespace corvane::imports {
@@ -13,23 +14,6 @@ namespace corvane::imports {
 namespace json = boost::json;
 
 namespace {
-
-std::string lower(std::string_view text) {
-    std::string result{text};
-    for (auto& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
-std::string_view text_member(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_string() ? std::string_view{value->get_string()} : std::string_view{};
-}
 
 // scheme://authority and the rest (path, query, fragment) of an absolute URL.
 struct UrlParts {
@@ -56,7 +40,7 @@ std::optional<UrlParts> split_url(std::string_view url) {
 }
 
 bool looks_like_json(std::string_view text) {
-    text = trimmed(text);
+    text = util::trim_space(text);
     if (text.empty() || (text.front() != '{' && text.front() != '[')) return false;
     json::error_code error;
     (void)util::parse_json(text, error);
@@ -68,10 +52,11 @@ json::array header_rows(const json::value* headers, bool& declares_json) {
     if (!headers || !headers->is_array()) return rows;
     for (const auto& entry : headers->get_array()) {
         if (!entry.is_object()) continue;
-        const auto name = text_member(entry.get_object(), "name");
+        const auto name = util::member_text(entry.get_object(), "name");
         if (name.empty() || is_browser_header(name)) continue;
-        const auto value = text_member(entry.get_object(), "value");
-        if (lower(name) == "content-type" && value.find("json") != std::string_view::npos) declares_json = true;
+        const auto value = util::member_text(entry.get_object(), "value");
+        if (util::equals_ignoring_case(name, "content-type") && value.find("json") != std::string_view::npos)
+            declares_json = true;
         rows.push_back(wire::row(name, value));
     }
     return rows;
@@ -80,16 +65,15 @@ json::array header_rows(const json::value* headers, bool& declares_json) {
 json::object body_of(const json::value* body, bool declares_json) {
     if (!body || !body->is_object()) return wire::text_body("none", "");
     const auto& parts = body->get_object();
-    const auto type = text_member(parts, "type");
+    const auto type = util::member_text(parts, "type");
     if (type == "raw") {
-        const auto text = text_member(parts, "text");
+        const auto text = util::member_text(parts, "text");
         return wire::text_body(declares_json || looks_like_json(text) ? "json" : "text", text);
     }
     if (type == "formData") {
         json::array rows;
-        const auto* fields = parts.if_contains("formData");
-        if (fields && fields->is_object()) {
-            for (const auto& [key, values] : fields->get_object()) {
+        if (const auto* fields = util::member_object(parts, "formData")) {
+            for (const auto& [key, values] : *fields) {
                 if (values.is_string()) rows.push_back(wire::row(key, values.get_string()));
                 if (!values.is_array()) continue;
                 for (const auto& value : values.get_array())
@@ -103,10 +87,10 @@ json::object body_of(const json::value* body, bool declares_json) {
 
 std::vector<std::string> host_rules_of(const json::object& upload) {
     std::vector<std::string> rules;
-    const auto* filter = upload.if_contains("host_filter");
-    if (!filter || !filter->is_array()) return rules;
-    for (const auto& rule : filter->get_array())
-        if (rule.is_string() && !trimmed(rule.get_string()).empty()) rules.emplace_back(rule.get_string());
+    const auto* filter = util::member_array(upload, "host_filter");
+    if (!filter) return rules;
+    for (const auto& rule : *filter)
+        if (rule.is_string() && !util::trim_space(rule.get_string()).empty()) rules.emplace_back(rule.get_string());
     return rules;
 }
 
@@ -153,7 +137,7 @@ bool is_browser_header(std::string_view raw_name) {
         "origin",       "referer",  "user-agent", "accept-encoding", "accept-language",
         "dnt",          "priority", "te",         "purpose",         "upgrade-insecure-requests",
         "x-client-data"};
-    const auto name = lower(raw_name);
+    const auto name = util::ascii_lower(raw_name);
     if (name.starts_with("sec-") || name.starts_with("proxy-") || name.starts_with(':')) return true;
     for (const auto candidate : exact)
         if (name == candidate) return true;
@@ -162,35 +146,33 @@ bool is_browser_header(std::string_view raw_name) {
 
 RecordingOutcome convert_recording(const json::object& upload) {
     RecordingOutcome outcome;
-    const auto* records = upload.if_contains("records");
-    if (!records || !records->is_array()) {
+    const auto* records = util::member_array(upload, "records");
+    if (!records) {
         outcome.error = "records must be a list";
         return outcome;
     }
-    const auto session = trimmed(text_member(upload, "session_id"));
-    auto name = trimmed(text_member(upload, "collection_name"));
+    const auto session = util::trim_space(util::member_text(upload, "session_id"));
+    auto name = util::trim_space(util::member_text(upload, "collection_name"));
     if (name.empty()) name = session.empty() ? std::string_view{"Recording"} : session;
     const HostRules rules(host_rules_of(upload));
-    const auto* wants_environment = upload.if_contains("create_environment");
-    const bool with_environment = wants_environment && wants_environment->is_bool() && wants_environment->get_bool();
+    const bool with_environment = util::member_flag(upload, "create_environment");
 
     auto collection = wire::collection(name);
     auto holder = session.empty() ? json::object{} : wire::folder(session);
     auto& requests = (session.empty() ? collection : holder)["requests"].as_array();
     BaseUrlVariables variables;
     std::size_t index = 0;
-    for (const auto& entry : records->get_array()) {
+    for (const auto& entry : *records) {
         ++index;
         const auto* record = entry.if_object();
-        const auto url = record ? text_member(*record, "url") : std::string_view{};
+        const auto url = record ? util::member_text(*record, "url") : std::string_view{};
         const auto parts = split_url(url);
         if (!parts) {
             outcome.error = "record " + std::to_string(index) + " has no absolute url";
             return outcome;
         }
         if (!rules.allow(parts->host)) continue;
-        auto method = std::string{trimmed(text_member(*record, "method"))};
-        for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        auto method = util::ascii_upper(util::trim_space(util::member_text(*record, "method")));
         if (method.empty()) method = "GET";
 
         std::string address{url};

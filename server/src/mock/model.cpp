@@ -1,10 +1,10 @@
 #include "mock/model.hpp"
 
 #include <boost/json/serialize.hpp>
-#include <cctype>
 
 #include "mock/policy.hpp"
-#include "util/http_text.hpp"
+#include "util/json.hpp"
+#include "util/text.hpp"
 
 namespace corvane::mock {
 
@@ -12,16 +12,8 @@ namespace json = boost::json;
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
-std::string upper(std::string_view text) {
-    std::string result{text};
-    for (auto& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
+Refusal refused(const std::string& problem) {
+    return {http::Status::bad_request, problem};
 }
 
 std::string header_text(const json::value& value) {
@@ -47,7 +39,7 @@ json::object with_defaults(const json::object& endpoint) {
 }
 
 std::string normalized_path(std::string_view endpoint) {
-    auto path = trimmed(endpoint);
+    auto path = util::trim_space(endpoint);
     path = path.substr(0, path.find('?'));
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     return std::string{path};
@@ -57,57 +49,50 @@ std::string match_path(std::string_view endpoint) {
     return decoded_path(normalized_path(endpoint));
 }
 
-json::object endpoint_from_fields(const json::object& fields, std::string& error) {
+Result<json::object> endpoint_from_fields(const json::object& fields) {
     const auto* endpoint = fields.if_contains("endpoint");
-    if (!endpoint || !endpoint->is_string() || trimmed(endpoint->get_string()).empty()) {
-        error = "endpoint is required";
-        return {};
+    if (!endpoint || !endpoint->is_string() || util::trim_space(endpoint->get_string()).empty()) {
+        return refused("endpoint is required");
     }
-    const auto path = trimmed(endpoint->get_string());
+    const auto path = util::trim_space(endpoint->get_string());
     if (util::has_line_break_or_nul(path) || util::has_line_break_or_nul(match_path(path))) {
-        error = "endpoint must not contain CR, LF or NUL";
-        return {};
+        return refused("endpoint must not contain CR, LF or NUL");
     }
     json::object result{{"endpoint", path}};
 
     const auto* name = fields.if_contains("name");
     if (name && !name->is_null() && !name->is_string()) {
-        error = "name must be a text";
-        return {};
+        return refused("name must be a text");
     }
-    result["name"] = name && name->is_string() ? json::value(trimmed(name->get_string())) : json::value("");
+    result["name"] = name && name->is_string() ? json::value(util::trim_space(name->get_string())) : json::value("");
 
     const auto* method = fields.if_contains("method");
-    const auto method_text = method && method->is_string() ? upper(trimmed(method->get_string())) : std::string{"GET"};
+    const auto method_text =
+        method && method->is_string() ? util::ascii_upper(util::trim_space(method->get_string())) : std::string{"GET"};
     if ((method && !method->is_null() && !method->is_string()) || !util::is_http_token(method_text)) {
-        error = "method must be an HTTP method";
-        return {};
+        return refused("method must be an HTTP method");
     }
     result["method"] = method_text;
 
     std::int64_t status = 200;
     if (const auto* code = fields.if_contains("status_code"); code && !code->is_null()) {
-        // Checked conversion: a double such as 1e300 is refused, never cast.
-        std::error_code not_whole;
-        status = code->is_number() ? code->to_number<std::int64_t>(not_whole) : 0;
-        if (not_whole || !is_mock_status(status)) {
-            error = "status_code must be a whole number from 200 to 599";
-            return {};
+        const auto given = util::member_number<std::int64_t>(fields, "status_code");  // 1e300 and 200.5 refused
+        if (!given || !is_mock_status(*given)) {
+            return refused("status_code must be a whole number from 200 to 599");
         }
+        status = *given;
     }
     result["status_code"] = status;
 
     json::object headers;
     if (const auto* given = fields.if_contains("headers"); given && !given->is_null()) {
         if (!given->is_object()) {
-            error = "headers must be an object";
-            return {};
+            return refused("headers must be an object");
         }
         for (const auto& [key, value] : given->get_object()) {
             auto text = header_text(value);
             if (auto refusal = header_refusal(key, text)) {
-                error = "invalid header: " + *refusal;
-                return {};
+                return refused("invalid header: " + *refusal);
             }
             headers[key] = text;
         }
@@ -117,10 +102,10 @@ json::object endpoint_from_fields(const json::object& fields, std::string& error
     const auto* content_type = fields.if_contains("content_type");
     if (content_type && !content_type->is_null() &&
         (!content_type->is_string() || util::has_line_break_or_nul(content_type->get_string()))) {
-        error = "content_type must be a text";
-        return {};
+        return refused("content_type must be a text");
     }
-    const auto type_text = content_type && content_type->is_string() ? trimmed(content_type->get_string()) : "";
+    const auto type_text =
+        content_type && content_type->is_string() ? util::trim_space(content_type->get_string()) : "";
     result["content_type"] = type_text.empty() ? "application/json" : type_text;
 
     if (const auto* body = fields.if_contains("body")) result["body"] = *body;

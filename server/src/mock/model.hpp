@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "result.hpp"
+
 // Mock servers and their endpoints as the mock calls exchange them.
 namespace corvane::mock {
 
@@ -13,8 +15,8 @@ namespace corvane::mock {
 boost::json::object with_defaults(const boost::json::object& endpoint);
 
 // Checks the endpoint fields of a save or an update and returns the endpoint to store (without
-// guid or timestamps), or an empty object with error set.
-boost::json::object endpoint_from_fields(const boost::json::object& fields, std::string& error);
+// guid or timestamps), or the refusal (400) naming the field.
+Result<boost::json::object> endpoint_from_fields(const boost::json::object& fields);
 
 // The path an endpoint answers on, as its URL shows it: trimmed, without leading "/" and
 // without a query.

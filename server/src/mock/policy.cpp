@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "util/http_text.hpp"
+#include "util/text.hpp"
 
 namespace corvane::mock {
 

@@ -2,10 +2,10 @@
 
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
-#include <cctype>
 
 #include "mock/model.hpp"
 #include "mock/policy.hpp"
+#include "util/text.hpp"
 
 namespace corvane::mock {
 
@@ -98,8 +98,7 @@ MatchTable::MatchTable(const json::array& items) {
             if (!endpoint.at("enabled").is_bool() || !endpoint.at("enabled").get_bool()) continue;
             const auto* path = endpoint.if_contains("endpoint");
             if (!path || !path->is_string() || !endpoint.at("method").is_string()) continue;
-            std::string method{endpoint.at("method").get_string()};
-            for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const auto method = util::ascii_upper(endpoint.at("method").get_string());
             entries_.try_emplace(key_of(method, match_path(path->get_string())), compile(endpoint));
         }
     }

@@ -55,10 +55,9 @@ std::string storable_items(const json::array& items) {
 }
 
 json::object endpoint_fields_or_refuse(const json::object& fields, const std::string& where = {}) {
-    std::string problem;
-    auto endpoint = endpoint_from_fields(fields, problem);
-    if (!problem.empty()) throw Refusal(http::Status::bad_request, where + problem);
-    return endpoint;
+    auto endpoint = endpoint_from_fields(fields);
+    if (!endpoint) throw Refusal(endpoint.refusal().status, where + endpoint.refusal().what());
+    return std::move(endpoint.value());
 }
 
 }  // namespace

@@ -1,19 +1,13 @@
 #include "oidc/broker.hpp"
 
-#include <cctype>
-
 #include "util/json.hpp"
+#include "util/text.hpp"
 
 namespace corvane::oidc {
 
 namespace json = boost::json;
 
 namespace {
-
-std::string_view text_of(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_string() ? std::string_view{value->get_string()} : std::string_view{};
-}
 
 BrokerFailure provider_failure(std::string message) {
     return {502, std::move(message)};
@@ -62,7 +56,7 @@ std::optional<BrokerFailure> Broker::load_discovery() {
     const auto document = json_object(fetch_.get(settings_.discovery_url));
     if (!document) return provider_failure("The sign-in provider's discovery document could not be read");
     auto fill = [&](std::string& target, std::string_view key) {
-        if (target.empty()) target = text_of(*document, key);
+        if (target.empty()) target = util::member_text(*document, key);
     };
     fill(settings_.issuer, "issuer");
     fill(settings_.authorization_endpoint, "authorization_endpoint");
@@ -149,7 +143,7 @@ FinishOutcome Broker::finish(const std::string& state, const std::string& code, 
                     {"code_verifier", login->code_verifier}};
     if (!settings_.client_secret.empty()) form.emplace_back("client_secret", settings_.client_secret);
     const auto tokens = json_object(fetch_.post_form(settings_.token_endpoint, form));
-    const auto id_token = tokens ? text_of(*tokens, "id_token") : std::string_view{};
+    const auto id_token = tokens ? util::member_text(*tokens, "id_token") : std::string_view{};
     if (id_token.empty()) {
         outcome.failure = provider_failure("The sign-in provider did not accept the code");
         return outcome;
@@ -169,15 +163,14 @@ FinishOutcome Broker::finish(const std::string& state, const std::string& code, 
         outcome.failure = BrokerFailure{401, check.error};
         return outcome;
     }
-    std::string email{text_of(check.claims, "email")};
-    for (auto& c : email) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto email = util::ascii_lower(util::member_text(check.claims, "email"));
     // An address the provider has not verified could belong to someone else's account here.
     if (email.empty() || !claim_true(check.claims, "email_verified")) {
         outcome.failure = BrokerFailure{401, "The Google account has no verified e-mail address"};
         return outcome;
     }
-    outcome.identity = {std::string{text_of(check.claims, "sub")}, std::move(email),
-                        std::string{text_of(check.claims, "name")}, std::move(login->invite_id)};
+    outcome.identity = {std::string{util::member_text(check.claims, "sub")}, std::move(email),
+                        std::string{util::member_text(check.claims, "name")}, std::move(login->invite_id)};
     return outcome;
 }
 

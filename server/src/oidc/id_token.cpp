@@ -5,7 +5,6 @@
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
 
-
 #include "oidc/base64url.hpp"
 #include "util/json.hpp"
 
@@ -46,11 +45,6 @@ std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> rsa_public_key(const std::st
     result.reset(key);
     if (EVP_PKEY_get_bits(key) < minimum_rsa_bits) result.reset();
     return result;
-}
-
-std::string_view text_of(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_string() ? std::string_view{value->get_string()} : std::string_view{};
 }
 
 std::optional<json::object> decode_part(std::string_view part) {
@@ -99,7 +93,7 @@ bool audience_matches(const json::object& claims, const std::string& audience) {
     bool listed = false;
     for (const auto& entry : aud->get_array()) listed = listed || (entry.is_string() && entry.get_string() == audience);
     // With several audiences the token must have been issued to us (OpenID Connect Core 3.1.3.7).
-    return listed && (aud->get_array().size() == 1 || text_of(claims, "azp") == audience);
+    return listed && (aud->get_array().size() == 1 || util::member_text(claims, "azp") == audience);
 }
 
 }  // namespace
@@ -114,15 +108,15 @@ KeySet KeySet::parse(std::string_view jwks_json) {
     for (const auto& entry : keys->get_array()) {
         if (!entry.is_object()) continue;
         const auto& jwk = entry.get_object();
-        if (text_of(jwk, "kty") != "RSA") continue;
-        if (const auto use = text_of(jwk, "use"); !use.empty() && use != "sig") continue;
-        if (const auto alg = text_of(jwk, "alg"); !alg.empty() && alg != "RS256") continue;
-        const auto modulus = base64url_decode(text_of(jwk, "n"));
-        const auto exponent = base64url_decode(text_of(jwk, "e"));
+        if (util::member_text(jwk, "kty") != "RSA") continue;
+        if (const auto use = util::member_text(jwk, "use"); !use.empty() && use != "sig") continue;
+        if (const auto alg = util::member_text(jwk, "alg"); !alg.empty() && alg != "RS256") continue;
+        const auto modulus = base64url_decode(util::member_text(jwk, "n"));
+        const auto exponent = base64url_decode(util::member_text(jwk, "e"));
         if (!modulus || !exponent || modulus->empty() || exponent->empty()) continue;
         auto key = std::make_shared<Key>();
         key->pkey = rsa_public_key(*modulus, *exponent);
-        if (key->pkey) set.keys_[std::string{text_of(jwk, "kid")}] = std::move(key);
+        if (key->pkey) set.keys_[std::string{util::member_text(jwk, "kid")}] = std::move(key);
     }
     return set;
 }
@@ -147,7 +141,7 @@ bool KeySet::verify(const std::string& kid, std::string_view signed_part, std::s
 std::string key_id_of(std::string_view token) {
     const auto parts = split(token);
     const auto header = parts ? decode_part(parts->header) : std::nullopt;
-    return header ? std::string{text_of(*header, "kid")} : std::string{};
+    return header ? std::string{util::member_text(*header, "kid")} : std::string{};
 }
 
 IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const IdTokenExpectations& expected) {
@@ -161,7 +155,7 @@ IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const I
         return check;
     }
     // Only the algorithm we expect: never "none", never an HMAC keyed with a public key.
-    if (text_of(*header, "alg") != "RS256") {
+    if (util::member_text(*header, "alg") != "RS256") {
         check.error = "ID token algorithm is not RS256";
         return check;
     }
@@ -170,11 +164,11 @@ IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const I
         check.error = "ID token has critical header extensions";
         return check;
     }
-    if (!keys.verify(std::string{text_of(*header, "kid")}, parts->signed_part, *signature)) {
+    if (!keys.verify(std::string{util::member_text(*header, "kid")}, parts->signed_part, *signature)) {
         check.error = "ID token signature is not valid";
         return check;
     }
-    const auto issuer = text_of(*claims, "iss");
+    const auto issuer = util::member_text(*claims, "iss");
     bool issuer_known = false;
     for (const auto& accepted : expected.issuers)
         issuer_known = issuer_known || (!issuer.empty() && issuer == accepted);
@@ -210,7 +204,7 @@ IdTokenCheck verify_id_token(std::string_view token, const KeySet& keys, const I
         check.error = "ID token is not valid yet";
         return check;
     }
-    if (!expected.nonce.empty() && text_of(*claims, "nonce") != expected.nonce) {
+    if (!expected.nonce.empty() && util::member_text(*claims, "nonce") != expected.nonce) {
         check.error = "ID token nonce does not match";
         return check;
     }

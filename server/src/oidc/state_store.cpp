@@ -106,12 +106,8 @@ std::optional<PendingLogin> StateStore::take(const std::string& state, Clock::ti
     const auto payload = util::parse_json(*plain, error);
     if (error || !payload.is_object()) return std::nullopt;
     const auto& fields = payload.get_object();
-    const auto text = [&](const char* name) {
-        const auto* value = fields.if_contains(name);
-        return value && value->is_string() ? std::string{value->get_string()} : std::string{};
-    };
-    const auto* desktop = fields.if_contains("is_desktop");
-    return PendingLogin{text("redirect_uri"), desktop && desktop->is_bool() && desktop->get_bool(), text("invite_id"),
+    const auto text = [&](const char* name) { return std::string{util::member_text(fields, name)}; };
+    return PendingLogin{text("redirect_uri"), util::member_flag(fields, "is_desktop"), text("invite_id"),
                         text("code_verifier"), text("nonce")};
 }
 

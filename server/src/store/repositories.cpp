@@ -1,16 +1,14 @@
 #include "store/repositories.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "util/text.hpp"
 
 namespace corvane::store {
 
 namespace {
 
 // Login names and e-mail addresses are unique regardless of case.
-std::string case_key(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+std::string case_key(std::string_view text) {
+    return util::ascii_lower(text);
 }
 
 const char* kind_name(TokenKind kind) {

@@ -164,4 +164,24 @@ json::value read_stored_json(std::string_view text, json::error_code& error, boo
     return value;
 }
 
+std::string_view member_text(const json::object& object, std::string_view key, std::string_view fallback) {
+    const auto* value = object.if_contains(key);
+    return value != nullptr && value->is_string() ? std::string_view{value->get_string()} : fallback;
+}
+
+bool member_flag(const json::object& object, std::string_view key, bool fallback) {
+    const auto* value = object.if_contains(key);
+    return value != nullptr && value->is_bool() ? value->get_bool() : fallback;
+}
+
+const json::object* member_object(const json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    return value != nullptr ? value->if_object() : nullptr;
+}
+
+const json::array* member_array(const json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    return value != nullptr ? value->if_array() : nullptr;
+}
+
 }  // namespace corvane::util

@@ -3,8 +3,8 @@
 #include <boost/json/serialize.hpp>
 #include <stdexcept>
 
-#include "util/http_text.hpp"
 #include "util/json.hpp"
+#include "util/text.hpp"
 
 namespace corvane::workspace {
 
