@@ -1,6 +1,6 @@
 import { defineConfig } from '@playwright/test';
+import { chromiumFlags, chromiumPath } from './harness/chromiumFlags';
 
-// Debian's Chromium, never a downloaded browser; the flags keep it off the network.
 export default defineConfig({
   testDir: './tests',
   outputDir: './artifacts/results',
@@ -11,16 +11,8 @@ export default defineConfig({
   use: {
     browserName: 'chromium',
     launchOptions: {
-      executablePath: '/usr/bin/chromium',
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--disable-quic',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-      ],
+      executablePath: chromiumPath,
+      args: chromiumFlags,
     },
     screenshot: 'only-on-failure',
     trace: 'off',

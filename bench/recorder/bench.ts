@@ -9,6 +9,7 @@ import {
   buildExtension,
   launchWithExtension,
 } from "../../e2e/harness/extension";
+import { chromiumFlags, chromiumPath } from "../../e2e/harness/chromiumFlags";
 import { freePort } from "../../e2e/harness/freePort";
 import { startServer } from "../../e2e/harness/server";
 import { startSmtpSink } from "../../e2e/harness/smtpSink";
@@ -49,12 +50,12 @@ test("page load with the recorder, idle and recording, against none", async () =
   const page = site.url("shop.test");
   const plainDir = mkdtempSync(join(tmpdir(), "corvane-bench-plain-"));
   const plain = await chromium.launchPersistentContext(plainDir, {
-    executablePath: "/usr/bin/chromium",
+    executablePath: chromiumPath,
     headless: false,
+    // The same flags as the browser with the extension, so the ratio is the extension's alone.
     args: [
       "--headless=new",
-      "--no-sandbox",
-      "--disable-gpu",
+      ...chromiumFlags,
       `--host-resolver-rules=${SITE_HOST_RULES}`,
     ],
   });
