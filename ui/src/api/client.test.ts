@@ -73,6 +73,28 @@ describe('ApiClient', () => {
     expect(localStorage.getItem('access_token')).toBe('tok-1');
   });
 
+  it('keeps the raw text of a failed answer that is not JSON', async () => {
+    fakeServer({
+      '/import_postman_file': () => new Response('<html>Bad Gateway</html>', { status: 502 }) as never,
+    });
+    const failure = (await client()
+      .api.post('/import_postman_file', new FormData())
+      .catch((e: unknown) => e)) as ApiError;
+    expect(failure.status).toBe(502);
+    expect(failure.body).toBe('<html>Bad Gateway</html>');
+  });
+
+  it.each([
+    ['an empty body', ''],
+    ['a body that is not JSON', 'imported'],
+    ['an envelope with a non-zero code', '{"code":5,"msg":"x"}'],
+  ])('with ignoreAnswerBody, a 2xx answer with %s is success', async (_name, body) => {
+    fakeServer({ '/import_postman_file': () => new Response(body, { status: 201 }) as never });
+    await expect(
+      client().api.post('/import_postman_file', new FormData(), { ignoreAnswerBody: true }),
+    ).resolves.toBeUndefined();
+  });
+
   it('fails with status 0 when no answer arrives', async () => {
     fakeServer({
       '/profile': () => {

@@ -15,9 +15,14 @@ export interface CallOptions {
   headers?: Record<string, string>;
   /** A 401 still forgets the access token, but the window stays where it is. */
   skipAuthRedirect?: boolean;
+  /** Any 2xx answer is success and its body is not read (for calls whose answer carries nothing). */
+  ignoreAnswerBody?: boolean;
 }
 
-/** A failed call: `status` is 0 when no answer arrived; `body` is the parsed answer if any. */
+/**
+ * A failed call: `status` is 0 when no answer arrived; `body` is the parsed answer if any, or its
+ * raw text when it is not JSON (a proxy's error page, a plain-text refusal).
+ */
 export class ApiError extends Error {
   constructor(
     message: string,
@@ -44,6 +49,17 @@ function reloadAtLogin(): void {
 async function parseJson(response: Response): Promise<unknown> {
   const text = await response.text();
   return text === '' ? undefined : JSON.parse(text);
+}
+
+/** A failed answer's body: parsed when it is JSON, else its text; undefined when empty or unreadable. */
+async function failureBody(response: Response): Promise<unknown> {
+  const text = await response.text().catch(() => '');
+  if (text === '') return undefined;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return text;
+  }
 }
 
 export class ApiClient {
@@ -87,6 +103,7 @@ export class ApiClient {
     }
 
     if (response.ok) {
+      if (options.ignoreAnswerBody) return undefined as T;
       try {
         return (await parseJson(response)) as T;
       } catch {
@@ -94,7 +111,7 @@ export class ApiClient {
       }
     }
 
-    const answer = await parseJson(response).catch(() => undefined);
+    const answer = await failureBody(response);
     if (response.status === 401) {
       local.remove(ACCESS_TOKEN_KEY);
       if (!options.skipAuthRedirect) (this.config.goToLogin ?? reloadAtLogin)();
