@@ -5,6 +5,7 @@ import { explorerState } from '../explorer/state/explorerState';
 import { queryClient } from '../lib/queryClient';
 import { ACCESS_TOKEN_KEY, LOGIN_COOKIE_TOKEN_KEY, local } from '../lib/storage';
 import { changeQueue } from '../sync/changeQueue';
+import { forgetUnsaved } from '../sync/unsavedMark';
 import { useWorkspaceStore } from '../workspace/serverDocument';
 import { clearLocalData } from '../workspace/store/workspaceDocument';
 
@@ -22,6 +23,8 @@ export async function signOut(
   // The queue's stored copy is emptied too before the local data goes.
   changeQueue.getState().clear();
   await changeQueue.getState().persisted();
+  // Nothing unsaved is left to carry into the next sign-in: the local data goes below.
+  forgetUnsaved();
   queryClient.clear();
   await clearLocalData().catch(() => {});
   navigate('/login', { replace: true });

@@ -6,6 +6,10 @@ import { initBuildSettings, isDevelopmentBuild } from '../lib/buildSettings';
 import { applyDevelopmentMarks } from './developmentMarks';
 import { initLocalization } from '../lib/localization';
 import { routes } from './routes';
+import { show } from '../kit/notification';
+import { registerChangeQueue } from '../sync/changeQueue';
+import { setSyncNotifier } from '../sync/notices';
+import { registerSyncStatus } from '../sync/syncState';
 
 /** The program's start-up sequence; invalid build settings stop it before anything is drawn. */
 export function start(): void {
@@ -14,6 +18,10 @@ export function start(): void {
   if (isDevelopmentBuild(settings)) applyDevelopmentMarks(document, settings.APP_TITLE);
   const router = createBrowserRouter(routes);
   warmUpLocalStore();
+  // Every local edit marks the workspace unsaved and, in the "change_queue" mode, is queued.
+  registerSyncStatus();
+  registerChangeQueue();
+  setSyncNotifier(show);
   createRoot(document.getElementById('root')!).render(
     <StrictMode>
       <RouterProvider router={router} />

@@ -21,6 +21,13 @@ export interface ChangeQueue {
   hydrate(): Promise<void>;
   /** Settles once every store write issued so far has finished. */
   persisted(): Promise<void>;
+  /**
+   * The operations to send, frozen until `endSend`: later operations never compact into them,
+   * since the server would not hear of what was merged into an operation already on its way.
+   */
+  beginSend(): ChangeOp[];
+  /** After a commit: `committed` removes exactly the operations sent; either way they thaw. */
+  endSend(committed: boolean): void;
 }
 
 const byCreatedAt = (a: ChangeOp, b: ChangeOp) =>
@@ -31,6 +38,14 @@ export function createChangeQueue(): StoreApi<ChangeQueue> {
   let writes: Promise<void> = Promise.resolve();
   let hydrated = false;
   let storedCopyStale = false;
+  let sending = new Set<string>();
+
+  /** Frozen operations stay as they are, ahead of the ones compacted after them. */
+  function compactOpen(list: readonly ChangeOp[], op: ChangeOp): ChangeOp[] {
+    if (sending.size === 0) return compact(list, op);
+    const open = list.filter((queued) => !sending.has(queued.id));
+    return [...list.filter((queued) => sending.has(queued.id)), ...compact(open, op)];
+  }
 
   function persist(list: ChangeOp[]): void {
     writes = writes.then(() =>
@@ -49,7 +64,7 @@ export function createChangeQueue(): StoreApi<ChangeQueue> {
   return createStore<ChangeQueue>()((set, get) => ({
     changes: [],
     enqueue(op) {
-      const changes = compact(get().changes, op);
+      const changes = compactOpen(get().changes, op);
       set({ changes });
       // Until the stored queue has been read, writing ours would erase it; hydration merges them.
       if (hydrated) persist(changes);
@@ -77,12 +92,25 @@ export function createChangeQueue(): StoreApi<ChangeQueue> {
         return;
       }
       const early = get().changes;
-      set({ changes: early.reduce(compact, stored.sort(byCreatedAt)) });
+      set({ changes: early.reduce(compactOpen, stored.sort(byCreatedAt)) });
       hydrated = true;
       if (early.length > 0) persist(get().changes);
     },
     persisted() {
       return writes;
+    },
+    beginSend() {
+      const changes = get().changes;
+      sending = new Set(changes.map((op) => op.id));
+      return changes;
+    },
+    endSend(committed) {
+      const sent = sending;
+      sending = new Set();
+      if (!committed) return;
+      const changes = get().changes.filter((op) => !sent.has(op.id));
+      set({ changes });
+      persist(changes);
     },
   }));
 }

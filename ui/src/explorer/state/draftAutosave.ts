@@ -7,8 +7,25 @@ export const AUTOSAVE_DELAY_MS = 800;
 export interface DraftAutosave {
   /** Saves the current draft at once (the save shortcut); resolves when it is stored. */
   saveNow(): Promise<void>;
+  /** Writes a save still waiting at once (before the workspace is loaded from the server). */
+  flush(): Promise<void>;
+  /** The current draft counts as saved: a load from the server has just put it there. */
+  acceptCurrent(): void;
   /** Stops watching; a save still waiting is written, not dropped. */
   stop(): Promise<void>;
+}
+
+/**
+ * A save that skips a request no longer stored: a draft outliving its deleted request must not
+ * bring it back.
+ */
+export function unlessDeleted(
+  save: (request: ApiRequest) => Promise<unknown>,
+  isStored: (id: string) => Promise<boolean>,
+): (request: ApiRequest) => Promise<void> {
+  return async (request) => {
+    if (await isStored(request.id)) await save(request);
+  };
 }
 
 const serialise = (request: ApiRequest): string =>
@@ -67,6 +84,13 @@ export function startDraftAutosave(
       if (!draft) return;
       lastSaved = serialise(draft);
       await save(draft);
+    },
+    flush: write,
+    acceptCurrent() {
+      clearTimeout(timer);
+      pending = null;
+      const draft = explorer.getState().draftRequest;
+      lastSaved = draft ? serialise(draft) : null;
     },
     stop() {
       unsubscribe();

@@ -3,7 +3,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, beforeEach, expect, it } from 'vitest';
 import { newRequest } from '../../workspace/factories';
-import { getRequest } from '../../workspace/store/tree';
+import { getRequest, saveRequest } from '../../workspace/store/tree';
 import { freshLocalStore } from '../../../test/localStore';
 import { explorerState } from './explorerState';
 import { useDraftAutosave } from './hooks';
@@ -18,6 +18,7 @@ afterEach(() => explorerState.getState().reset());
 
 it('closing the explorer page stores the edit still waiting for its automatic save', async () => {
   const request = newRequest({ collectionId: 'c' });
+  await saveRequest(request);
   const page = renderHook(() => useDraftAutosave(), { wrapper });
   act(() => {
     explorerState.getState().openTab(request);
@@ -29,6 +30,7 @@ it('closing the explorer page stores the edit still waiting for its automatic sa
 
 it('the save shortcut stores the draft at once', async () => {
   const request = newRequest({ collectionId: 'c' });
+  await saveRequest(request);
   const page = renderHook(() => useDraftAutosave(), { wrapper });
   act(() => {
     explorerState.getState().openTab(request);

@@ -23,11 +23,38 @@ export async function restoreStoredTabs(explorer: StoreApi<ExplorerState>): Prom
 }
 
 /**
+ * After a load from the server: each open tab takes its request as now stored, keeping its
+ * place, pin and response; tabs of requests the load removed close. A draft made before the
+ * load can then never be saved over the reloaded record.
+ */
+export async function rebuildTabsFromStore(explorer: StoreApi<ExplorerState>): Promise<void> {
+  const { openTabs, activeTabId } = explorer.getState();
+  if (openTabs.length === 0) return;
+  const tabs: OpenTab[] = [];
+  for (const tab of openTabs) {
+    const request = await getRequest(tab.requestId);
+    if (request) tabs.push({ ...tab, draft: request });
+  }
+  explorer.getState().restoreTabs(tabs, activeTabId);
+}
+
+/** Closes the tabs whose requests are no longer stored (after a deletion with its cascade). */
+export async function closeTabsOfDeletedRequests(explorer: StoreApi<ExplorerState>): Promise<void> {
+  for (const tab of explorer.getState().openTabs) {
+    if (!(await getRequest(tab.requestId))) explorer.getState().closeTab(tab.requestId);
+  }
+}
+
+/**
  * Restores the tabs, then stores every change of the layout and reports it as a workspace
  * change without operation. Nothing is stored before the restore has finished, so an empty
- * start never overwrites the stored tabs. Returns the function that stops it.
+ * start never overwrites the stored tabs; `onRestored` runs once the restore has finished.
+ * Returns the function that stops it.
  */
-export function startTabPersistence(explorer: StoreApi<ExplorerState>): () => void {
+export function startTabPersistence(
+  explorer: StoreApi<ExplorerState>,
+  onRestored: () => void = () => undefined,
+): () => void {
   let stopped = false;
   let unsubscribe = (): void => undefined;
   // Saves run one after another so the stored layout ends as the latest one.
@@ -38,6 +65,7 @@ export function startTabPersistence(explorer: StoreApi<ExplorerState>): () => vo
   );
   void restored.then(() => {
     if (stopped) return;
+    onRestored();
     let saved = layoutOf(explorer.getState());
     unsubscribe = explorer.subscribe((state) => {
       const layout = layoutOf(state);

@@ -1,0 +1,20 @@
+import { commitQueue } from './commitQueue';
+import { getSaveMode } from './saveMode';
+import { saveSnapshot } from './saveSnapshot';
+
+let inFlight: Promise<boolean> | null = null;
+
+export const isSaving = (): boolean => inFlight !== null;
+
+/**
+ * One save in the current mode, and only one at a time: asked for while one runs, it starts
+ * nothing and answers with the running save's outcome.
+ */
+export function saveOnce(): Promise<boolean> {
+  if (inFlight) return inFlight;
+  const save = getSaveMode() === 'change_queue' ? commitQueue() : saveSnapshot();
+  inFlight = save.finally(() => {
+    inFlight = null;
+  });
+  return inFlight;
+}

@@ -1,0 +1,46 @@
+import { defaultUserSet } from '../api/userSet';
+import type { UserSet } from '../api/wireRecords';
+import { useWorkspaceStore } from '../workspace/serverDocument';
+import { buildWorkspaceSnapshot } from '../workspace/store/workspaceDocument';
+import { clearReloadNeeded, isReloadNeeded } from './reloadNeeded';
+import { fetchWithStoredToken, hasAccessToken, saveUserSet } from './serverCalls';
+import { syncState } from './syncState';
+
+/**
+ * The local workspace over the server's latest document, keeping the collections that only the
+ * server has (neither the local store nor the document loaded before knew of them): an import
+ * whose reload failed.
+ */
+async function snapshotOverLatest(): Promise<UserSet> {
+  const known = new Set((useWorkspaceStore.getState().workspace?.collections ?? []).map((c) => c.id));
+  const latest = await fetchWithStoredToken();
+  useWorkspaceStore.getState().set_user_set(latest);
+  const snapshot = await buildWorkspaceSnapshot(latest);
+  const local = new Set(snapshot.collections.map((c) => c.id));
+  const onlyOnServer = latest.collections.filter((c) => !known.has(c.id) && !local.has(c.id));
+  return { ...snapshot, collections: [...snapshot.collections, ...onlyOnServer] };
+}
+
+/** Sends the whole local workspace ("/save_user_set"); true when saved or nothing needed sending. */
+export async function saveSnapshot(): Promise<boolean> {
+  const state = syncState.getState();
+  if (!hasAccessToken()) {
+    state.markSynced();
+    return true;
+  }
+  const edits = state.edits;
+  state.setStatus('syncing');
+  try {
+    const reloading = isReloadNeeded();
+    const snapshot = reloading
+      ? await snapshotOverLatest()
+      : await buildWorkspaceSnapshot(useWorkspaceStore.getState().workspace ?? defaultUserSet());
+    await saveUserSet(snapshot);
+    if (reloading) clearReloadNeeded();
+  } catch {
+    syncState.getState().setStatus('error');
+    return false;
+  }
+  syncState.getState().markSavedUpTo(edits);
+  return true;
+}
