@@ -71,12 +71,12 @@ function arrange<T extends { id: string }>(members: readonly T[], orderedIds: re
   return [...named, ...members.filter((member) => !orderedIds.includes(member.id))];
 }
 
-/** Saves each member with its index as `order` through the raw store write, which reports nothing. */
+/** Saves every member with its index as `order` in one raw store write, which reports nothing. */
 async function renumber<T extends { id: string; order: number }>(
   members: readonly T[],
-  save: (member: T) => Promise<unknown>,
+  saveAll: (members: T[]) => Promise<unknown>,
 ): Promise<string[]> {
-  for (const [order, member] of members.entries()) await save({ ...member, order });
+  await saveAll(members.map((member, order) => ({ ...member, order })));
   return members.map((member) => member.id);
 }
 
@@ -173,7 +173,7 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
       const found = list.findIndex((member) => member.id === beforeId);
       const index = found < 0 ? list.length : found;
       const moved = { ...request, collectionId: to.collection_id, folderId: to.folder_id };
-      const ids = await renumber([...list.slice(0, index), moved, ...list.slice(index)], tree.saveRequest);
+      const ids = await renumber([...list.slice(0, index), moved, ...list.slice(index)], tree.saveRequests);
       const changes = samePlace(from, to) ? [] : [requestMoved(request.id, from, to, index)];
       await settle(
         [
@@ -185,7 +185,7 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
       );
     },
     async reorderRequests(place, orderedIds) {
-      const ids = await renumber(arrange(await requestsAt(place), orderedIds), tree.saveRequest);
+      const ids = await renumber(arrange(await requestsAt(place), orderedIds), tree.saveRequests);
       await settle(requestListKeys(place.collection_id, place.folder_id), requestsReordered(place, ids));
     },
     async moveFolder(folder, toCollectionId) {
@@ -195,7 +195,7 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
         tree.getRequestsByFolder(folder.id),
       ]);
       await tree.saveFolder({ ...folder, collectionId: toCollectionId, order: nextOrder(targetFolders) });
-      for (const request of requests) await tree.saveRequest({ ...request, collectionId: toCollectionId });
+      await tree.saveRequests(requests.map((request) => ({ ...request, collectionId: toCollectionId })));
       await settle(
         [
           workspaceKeys.folders(folder.collectionId),
@@ -209,14 +209,14 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
     },
     async reorderFolders(collectionId, orderedIds) {
       const folders = await tree.getFoldersByCollection(collectionId);
-      const ids = await renumber(arrange(folders, orderedIds), tree.saveFolder);
+      const ids = await renumber(arrange(folders, orderedIds), tree.saveFolders);
       await settle(
         [workspaceKeys.folders(collectionId), workspaceKeys.allFoldersSearch],
         foldersReordered(collectionId, ids),
       );
     },
     async reorderCollections(orderedIds) {
-      const ids = await renumber(arrange(await tree.getCollections(), orderedIds), tree.saveCollection);
+      const ids = await renumber(arrange(await tree.getCollections(), orderedIds), tree.saveCollections);
       await settle([workspaceKeys.collections], collectionsReordered(ids));
     },
   };

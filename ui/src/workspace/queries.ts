@@ -1,4 +1,4 @@
-import { useQuery } from '@tanstack/react-query';
+import { queryOptions, useQuery } from '@tanstack/react-query';
 import { workspaceKeys, UNCOLLECTED } from './queryKeys';
 import { getResponseLogs } from './store/history';
 import { getEnvironments } from './store/environments';
@@ -14,37 +14,44 @@ import {
 // Local entries change only when a write action refreshes them, never by age.
 const LOCAL = { staleTime: Infinity, retry: 1 } as const;
 
-export function useCollections() {
-  return useQuery({ ...LOCAL, queryKey: workspaceKeys.collections, queryFn: getCollections });
-}
+// The tree's reads, as options, so that a screen can read many lists at once (useQueries).
+export const collectionsQuery = queryOptions({
+  ...LOCAL,
+  queryKey: workspaceKeys.collections,
+  queryFn: getCollections,
+});
 
-export function useFolders(collectionId: string | null | undefined) {
-  return useQuery({
+export const foldersQuery = (collectionId: string | null | undefined) =>
+  queryOptions({
     ...LOCAL,
     queryKey: workspaceKeys.folders(collectionId),
     queryFn: () => getFoldersByCollection(collectionId!),
     enabled: Boolean(collectionId),
   });
-}
 
 /** Requests directly in a collection; null is the list of requests in no collection. */
-export function useRequests(collectionId: string | null) {
+export const requestsQuery = (collectionId: string | null) => {
   const key = workspaceKeys.requests(collectionId);
-  return useQuery({
+  return queryOptions({
     ...LOCAL,
     queryKey: key,
     queryFn: () => getRequestsByCollection(key[1] === UNCOLLECTED ? null : key[1]),
   });
-}
+};
 
-export function useFolderRequests(folderId: string | null | undefined) {
-  return useQuery({
+export const folderRequestsQuery = (folderId: string | null | undefined) =>
+  queryOptions({
     ...LOCAL,
     queryKey: workspaceKeys.folderRequests(folderId),
     queryFn: () => getRequestsByFolder(folderId!),
     enabled: Boolean(folderId),
   });
-}
+
+export const useCollections = () => useQuery(collectionsQuery);
+export const useFolders = (collectionId: string | null | undefined) => useQuery(foldersQuery(collectionId));
+export const useRequests = (collectionId: string | null) => useQuery(requestsQuery(collectionId));
+export const useFolderRequests = (folderId: string | null | undefined) =>
+  useQuery(folderRequestsQuery(folderId));
 
 export function useEnvironments() {
   return useQuery({ ...LOCAL, queryKey: workspaceKeys.environments, queryFn: getEnvironments });

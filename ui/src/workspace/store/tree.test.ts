@@ -1,3 +1,4 @@
+import { IDBDatabase, IDBObjectStore } from 'fake-indexeddb';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { newCollection, newEnvironment, newFolder, newRequest } from '../factories';
 import { freshLocalStore } from '../../../test/localStore';
@@ -16,6 +17,7 @@ import {
   saveCollection,
   saveFolder,
   saveRequest,
+  saveRequests,
 } from './tree';
 
 beforeEach(freshLocalStore);
@@ -149,6 +151,76 @@ describe('cascades', () => {
     await deleteFolder(folder.id);
     expect(await getFoldersByCollection('c')).toEqual([]);
     expect(ids(await getAllRequests())).toEqual([kept.id]);
+  });
+});
+
+describe('passes over the requests store', () => {
+  /** Counts the calls of a prototype method that `pick` accepts, passing every call through. */
+  function countCalls(proto: object, method: string, pick: (self: unknown, args: unknown[]) => boolean) {
+    const original = (proto as Record<string, (...args: unknown[]) => unknown>)[method];
+    let count = 0;
+    const spy = vi
+      .spyOn(proto as Record<string, (...args: unknown[]) => unknown>, method)
+      .mockImplementation(function (this: unknown, ...args: unknown[]) {
+        if (pick(this, args)) count++;
+        return original.apply(this, args);
+      });
+    return { count: () => count, restore: () => spy.mockRestore() };
+  }
+  const onRequests = (store: unknown) => (store as IDBObjectStore).name === 'requests';
+  const writesRequests = (_db: unknown, [stores, mode]: unknown[]) =>
+    mode === 'readwrite' && [stores].flat().includes('requests');
+
+  it('a collection with many folders is deleted in one walk of the requests', async () => {
+    const collection = newCollection('C');
+    const folders = Array.from({ length: 5 }, (_, i) => newFolder(`F${i}`, collection.id));
+    await saveCollection(collection);
+    for (const folder of folders) {
+      await saveFolder(folder);
+      await saveRequest(newRequest({ collectionId: collection.id, folderId: folder.id }));
+    }
+    const walks = [
+      countCalls(IDBObjectStore.prototype, 'openCursor', onRequests),
+      countCalls(IDBObjectStore.prototype, 'getAll', onRequests),
+    ];
+    try {
+      await deleteCollection(collection.id);
+    } finally {
+      walks.forEach((walk) => walk.restore());
+    }
+    expect(walks[0].count() + walks[1].count()).toBe(1);
+    expect(await getAllRequests()).toEqual([]);
+  });
+
+  it('lists read together share one read, and a list read after a write sees the write', async () => {
+    const folders = ['f1', 'f2', 'f3'];
+    await saveRequests(folders.map((folderId) => newRequest({ collectionId: 'c', folderId })));
+    const reads = countCalls(IDBObjectStore.prototype, 'getAll', onRequests);
+    try {
+      const lists = await Promise.all([
+        ...folders.map(getRequestsByFolder),
+        getRequestsByCollection('c'),
+        getRequestsByCollection(null),
+      ]);
+      expect(lists.map((list) => list.length)).toEqual([1, 1, 1, 0, 0]);
+      expect(reads.count()).toBe(1);
+      await saveRequest(newRequest({ collectionId: 'c', folderId: 'f1' }));
+      expect(await getRequestsByFolder('f1')).toHaveLength(2);
+    } finally {
+      reads.restore();
+    }
+  });
+
+  it('a renumbered list is written in one transaction', async () => {
+    const requests = Array.from({ length: 4 }, (_, order) => newRequest({ collectionId: 'c', order }));
+    const writes = countCalls(IDBDatabase.prototype, 'transaction', writesRequests);
+    try {
+      await saveRequests(requests.map((request, i) => ({ ...request, order: 3 - i })));
+    } finally {
+      writes.restore();
+    }
+    expect(writes.count()).toBe(1);
+    expect(ids(await getRequestsByCollection('c'))).toEqual(ids(requests).reverse());
   });
 });
 
