@@ -5,7 +5,7 @@ import { stripJsonComments } from './jsonComments';
 import { readGlobalTimeout, readSendSettings, writeGlobalHeaders } from '../lib/settings';
 import { GLOBAL_HEADERS_KEY, GLOBAL_TIMEOUT_KEY } from '../lib/storage';
 import { jsonBody, makeRequest, row } from '../../test/records';
-import { substituteWith } from './placeholders';
+import { substituteWith } from '../lib/placeholders';
 
 // The settings as stored, read at each call as the pipeline does.
 const assemble = (request: ApiRequest, substitute: Substitute) =>
@@ -87,7 +87,7 @@ describe('assemble', () => {
     expect(post.headers).toEqual([['Content-Type', 'application/json']]);
   });
 
-  it('sends text with text/plain and form rows as parts, a file row without its file as text', () => {
+  it('sends text with text/plain and form rows as parts, leaving out a file row whose file is gone', () => {
     const text = assemble(
       makeRequest({ method: 'PUT', body: { type: 'text', content: 'hi {{v}}' } }),
       substitute,
@@ -116,9 +116,17 @@ describe('assemble', () => {
       parts: [
         { kind: 'text', name: 'a', value: 'x y' },
         { kind: 'file', name: 'f', file, fileName: 'photo.png' },
-        { kind: 'text', name: 'gone', value: 'old.png' },
       ],
     });
+  });
+
+  it('sends no form body when its only file row has lost its file', () => {
+    const lost = { key: 'upload', value: 'photo.png', enabled: true, type: 'file' as const };
+    const request = makeRequest({
+      method: 'POST',
+      body: { type: 'form-data', content: '', formData: [lost] },
+    });
+    expect(assemble(request, substitute).body).toBeNull();
   });
 
   it.each([

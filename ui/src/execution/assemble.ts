@@ -63,12 +63,16 @@ function addContentType(headers: HeaderList, type: string): void {
   if (findHeader(headers, 'Content-Type') < 0) headers.push(['Content-Type', type]);
 }
 
+function formPart(row: KeyValueRow, substitute: Substitute): FormPart[] {
+  if (row.type !== 'file') return [{ kind: 'text', name: substitute(row.key), value: substitute(row.value) }];
+  // A file row whose file is no longer held (copies and reloads drop it) sends nothing: its value
+  // is only the old file's name, and sending that as text would pass it off as the file.
+  if (!row.fileRef) return [];
+  return [{ kind: 'file', name: substitute(row.key), file: row.fileRef, fileName: row.fileRef.name }];
+}
+
 function formParts(rows: readonly KeyValueRow[], substitute: Substitute): FormPart[] {
-  return activeRows(rows).map((row) =>
-    row.type === 'file' && row.fileRef
-      ? { kind: 'file', name: substitute(row.key), file: row.fileRef, fileName: row.fileRef.name }
-      : { kind: 'text', name: substitute(row.key), value: substitute(row.value) },
-  );
+  return activeRows(rows).flatMap((row) => formPart(row, substitute));
 }
 
 /** Whether a body goes out at all: a GET never carries one, whatever its body type. */

@@ -4,7 +4,7 @@ import { readSendSettings } from '../lib/settings';
 import type { Substitute } from './assemble';
 import { exportCommand as exportWith, FILE_UPLOAD_NOTE, shellQuote, type CommandKind } from './commandExport';
 import { commitParamRows, commitUrlText, parseQuery } from './urlParams';
-import { substituteWith } from './placeholders';
+import { substituteWith } from '../lib/placeholders';
 import { jsonBody, makeRequest, row } from '../../test/records';
 
 // The settings as stored, read at each export as the explorer does.

@@ -5,7 +5,7 @@ import type { ApiRequest, ResponseRecord } from '../workspace/records';
 import { execute, type PipelineDeps } from './execute';
 import { readSendSettings } from '../lib/settings';
 import { CORS_HINT } from './failures';
-import { substituteWith } from './placeholders';
+import { substituteWith } from '../lib/placeholders';
 import { startTestServer, type TestServer } from '../../test/peers';
 import { makeRequest } from '../../test/records';
 import { browserTransport, hostTransport, type Transport } from './transport';

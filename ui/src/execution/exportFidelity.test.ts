@@ -11,7 +11,7 @@ import type { ApiRequest, KeyValueRow } from '../workspace/records';
 import { assemble } from './assemble';
 import { exportCommand, type CommandKind } from './commandExport';
 import { readSendSettings, writeGlobalHeaders } from '../lib/settings';
-import { substituteWith } from './placeholders';
+import { substituteWith } from '../lib/placeholders';
 import { startTestServer, type Captured, type TestServer } from '../../test/peers';
 import { makeRequest, row } from '../../test/records';
 import { browserTransport } from './transport';

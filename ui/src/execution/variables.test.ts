@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { KeyValueRow } from '../workspace/records';
-import { substituteWith, tokenise } from './placeholders';
+import { substituteWith, tokenise } from '../lib/placeholders';
 import { buildVarMap, createSubstitution, listVariables, sourcesFor } from './variables';
 
 const row = (key: string, value: string, enabled = true): KeyValueRow => ({ key, value, enabled });

@@ -1,5 +1,5 @@
 import type { KeyValueRow } from '../workspace/records';
-import { substituteWith } from './placeholders';
+import { substituteWith } from '../lib/placeholders';
 
 /** Rows that take effect: enabled and named. */
 export function activeRows(rows: readonly KeyValueRow[] | undefined): KeyValueRow[] {

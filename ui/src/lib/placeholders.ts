@@ -1,5 +1,11 @@
-/** A `{{name}}` placeholder: names use letters, digits, "_" and "." only — no spaces, no empty name. */
-const PLACEHOLDER = /\{\{([A-Za-z0-9_.]+)\}\}/g;
+/** The characters of a variable name: letters, digits, "_" and "." — no spaces. */
+const NAME_CHAR = '[A-Za-z0-9_.]';
+
+/** A `{{name}}` placeholder; the name is never empty. */
+const PLACEHOLDER = new RegExp(`\\{\\{(${NAME_CHAR}+)\\}\\}`, 'g');
+
+/** "{{" and the name typed so far, at the very end of the text before the caret. */
+const UNFINISHED = new RegExp(`\\{\\{(${NAME_CHAR}*)$`);
 
 export type Segment = { kind: 'text'; value: string } | { kind: 'placeholder'; raw: string; name: string };
 
@@ -25,4 +31,23 @@ export function substituteWith(varMap: ReadonlyMap<string, string>, text: string
   if (text === '') return text;
   // A replacer function keeps "$&"-style sequences in values literal.
   return text.replace(PLACEHOLDER, (raw, name: string) => (varMap.has(name) ? varMap.get(name)! : raw));
+}
+
+/** The name typed after an unclosed "{{" that ends the text, and where that "{{" starts; null when none. */
+export function unfinishedToken(textBeforeCaret: string): { start: number; typed: string } | null {
+  const match = UNFINISHED.exec(textBeforeCaret);
+  return match ? { start: match.index, typed: match[1] } : null;
+}
+
+/** Replaces only whole placeholders of exactly this name, so renaming `id` leaves `{{idx}}` alone. */
+export function renamePlaceholder(text: string, from: string, to: string): string {
+  return tokenise(text)
+    .map((segment) =>
+      segment.kind === 'placeholder' && segment.name === from
+        ? `{{${to}}}`
+        : segment.kind === 'text'
+          ? segment.value
+          : segment.raw,
+    )
+    .join('');
 }
