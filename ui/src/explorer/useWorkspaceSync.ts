@@ -6,17 +6,16 @@ import { saveWorkspace } from '../sync/saveWorkspace';
 import { syncState } from '../sync/syncState';
 import { installSaveShortcut } from './saveShortcut';
 import { explorerState } from './state/explorerState';
-import { useClosingDeletedTabs, useDraftAutosave, useTabPersistence } from './state/hooks';
+import { useClosingDeletedTabs, useDraftAutosave } from './state/hooks';
 import { rebuildTabsFromStore } from './state/tabPersistence';
 
 /**
  * While the explorer page is open: the queue is read back and a refresh asked for elsewhere
- * runs; the tabs are restored and stored, the draft saved automatically, and tabs of deleted
- * requests closed; every load from the server first writes the waiting draft and then rebuilds
+ * runs; the draft is saved automatically and tabs of deleted requests close (the page itself
+ * restores and stores the tabs, `useTabPersistence`); every load from the server first writes the waiting draft and then rebuilds
  * the tabs from what it stored; Ctrl/Cmd+S saves the draft and then the workspace.
  */
 export function useWorkspaceSync(): void {
-  useTabPersistence();
   useClosingDeletedTabs();
   const drafts = useDraftAutosave();
 

@@ -1,6 +1,6 @@
 import { adoptServerDocument } from './adopt';
 import { changeQueue } from './changeQueue';
-import { saveOnce } from './saveFlight';
+import { saveOnce, succeeded } from './saveFlight';
 import { fetchWithStoredToken, hasAccessToken } from './serverCalls';
 import { syncState } from './syncState';
 
@@ -23,7 +23,7 @@ export async function refreshWorkspace(unsaved: UnsavedWork = 'save first'): Pro
   refreshing = true;
   try {
     if (hasUnsavedWork()) {
-      if (unsaved === 'give up' || !(await saveOnce()) || hasUnsavedWork()) return false;
+      if (unsaved === 'give up' || !succeeded(await saveOnce()) || hasUnsavedWork()) return false;
     }
     const edits = syncState.getState().edits;
     const document = await fetchWithStoredToken();

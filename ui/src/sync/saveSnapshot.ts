@@ -3,6 +3,7 @@ import type { UserSet } from '../api/wireRecords';
 import { useWorkspaceStore } from '../workspace/serverDocument';
 import { buildWorkspaceSnapshot } from '../workspace/store/workspaceDocument';
 import { clearReloadNeeded, isReloadNeeded } from './reloadNeeded';
+import type { SaveOutcome } from './saveFlight';
 import { fetchWithStoredToken, hasAccessToken, saveUserSet } from './serverCalls';
 import { syncState } from './syncState';
 
@@ -21,12 +22,12 @@ async function snapshotOverLatest(): Promise<UserSet> {
   return { ...snapshot, collections: [...snapshot.collections, ...onlyOnServer] };
 }
 
-/** Sends the whole local workspace ("/save_user_set"); true when saved or nothing needed sending. */
-export async function saveSnapshot(): Promise<boolean> {
+/** Sends the whole local workspace ("/save_user_set"). */
+export async function saveSnapshot(): Promise<SaveOutcome> {
   const state = syncState.getState();
   if (!hasAccessToken()) {
     state.markSynced();
-    return true;
+    return 'nothing to send';
   }
   const edits = state.edits;
   state.setStatus('syncing');
@@ -39,8 +40,8 @@ export async function saveSnapshot(): Promise<boolean> {
     if (reloading) clearReloadNeeded();
   } catch {
     syncState.getState().setStatus('error');
-    return false;
+    return 'failed';
   }
   syncState.getState().markSavedUpTo(edits);
-  return true;
+  return 'sent';
 }

@@ -1,12 +1,13 @@
 import { refreshWorkspaceInBackground } from './refreshWorkspace';
-import { saveOnce } from './saveFlight';
+import { saveOnce, succeeded } from './saveFlight';
 
 /**
  * Saves in the current mode ("/commit_user_set" in "change_queue", else "/save_user_set"), then
- * reloads the server's copy in the background, unless edits arrived meanwhile.
+ * reloads the server's copy in the background when something was sent, unless edits arrived
+ * meanwhile.
  */
 export async function saveWorkspace(): Promise<boolean> {
-  const saved = await saveOnce();
-  if (saved) refreshWorkspaceInBackground('give up');
-  return saved;
+  const outcome = await saveOnce();
+  if (outcome === 'sent') refreshWorkspaceInBackground('give up');
+  return succeeded(outcome);
 }

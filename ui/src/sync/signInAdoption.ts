@@ -5,7 +5,7 @@ import { useWorkspaceStore } from '../workspace/serverDocument';
 import { adoptServerDocument } from './adopt';
 import { changeQueue } from './changeQueue';
 import { refreshWorkspace } from './refreshWorkspace';
-import { saveOnce } from './saveFlight';
+import { saveOnce, succeeded } from './saveFlight';
 import { syncState } from './syncState';
 import { forgetUnsaved, readUnsaved, sameOwner } from './unsavedMark';
 
@@ -40,7 +40,7 @@ export async function adoptSignedInDocument(
   } else if (unsaved) {
     useWorkspaceStore.getState().set_user_set(document);
     await changeQueue.getState().hydrate();
-    if (!(await saveOnce())) {
+    if (!succeeded(await saveOnce())) {
       const failed = syncState.getState();
       failed.markDirty();
       failed.setStatus('error');

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { newRequest } from '../../workspace/factories';
 import type { ApiRequest } from '../../workspace/records';
-import { startDraftAutosave } from './draftAutosave';
+import { startDraftAutosave, unlessDeleted } from './draftAutosave';
 import { createExplorerState } from './explorerState';
 
 let explorer: ReturnType<typeof createExplorerState>;
@@ -96,5 +96,33 @@ describe('the automatic save of the draft', () => {
     expect(failing).toHaveBeenCalledTimes(2);
     await autosave.stop();
     errors.mockRestore();
+  });
+});
+
+describe('around loads and deletions', () => {
+  it('a draft a load has just put in place is not saved back', async () => {
+    const autosave = startDraftAutosave(explorer, save);
+    explorer.getState().openTab(request('a'));
+    explorer.getState().setDraftRequest({ ...request('a'), url: 'from the server' });
+    autosave.acceptCurrent();
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(saved).toEqual([]);
+    await autosave.stop();
+  });
+
+  it('flush writes the waiting save at once', async () => {
+    const autosave = startDraftAutosave(explorer, save);
+    explorer.getState().openTab(request('a'));
+    explorer.getState().patchDraftRequest({ url: 'waiting' });
+    await autosave.flush();
+    expect(saved.map((r) => r.url)).toEqual(['waiting']);
+    await autosave.stop();
+  });
+
+  it('never writes a request that is no longer stored', async () => {
+    const guarded = unlessDeleted(save, async (id) => id !== 'deleted');
+    await guarded(request('deleted'));
+    await guarded(request('kept'));
+    expect(saved.map((r) => r.id)).toEqual(['kept']);
   });
 });
