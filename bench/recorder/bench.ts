@@ -4,7 +4,7 @@ import { expect, test } from "@playwright/test";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium, type BrowserContext } from "playwright-core";
+import { chromium, type Page } from "playwright-core";
 import {
   buildExtension,
   launchWithExtension,
@@ -26,23 +26,32 @@ const median = (values: number[]) =>
   [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 /** Milliseconds from navigation start until the page's 200 fetches and assets are done. */
-async function loadTimes(
-  context: BrowserContext,
+async function loadTime(page: Page, url: string): Promise<number> {
+  await page.goto(url);
+  return page.evaluate(async (count: number) => {
+    await (window as any).shop.many(count);
+    return performance.now();
+  }, FETCHES);
+}
+
+/**
+ * Median load times of the same page in each browser, the browsers taking turns round by round
+ * (in a rotating order), so that a busy machine slows them all alike.
+ */
+async function interleavedLoadTimes(
+  pages: Page[],
   url: string,
 ): Promise<number[]> {
-  const page = await context.newPage();
-  const times: number[] = [];
+  const times: number[][] = pages.map(() => []);
   for (let round = 0; round <= ROUNDS; round++) {
-    await page.goto(url);
-    const elapsed = await page.evaluate(async (count: number) => {
-      await (window as any).shop.many(count);
-      return performance.now();
-    }, FETCHES);
-    // The first round warms caches and the worker.
-    if (round > 0) times.push(elapsed);
+    for (let turn = 0; turn < pages.length; turn++) {
+      const which = (round + turn) % pages.length;
+      const elapsed = await loadTime(pages[which], url);
+      // The first round warms caches and the worker.
+      if (round > 0) times[which].push(elapsed);
+    }
   }
-  await page.close();
-  return times;
+  return times.map(median);
 }
 
 test("page load with the recorder, idle and recording, against none", async () => {
@@ -60,17 +69,15 @@ test("page load with the recorder, idle and recording, against none", async () =
     ],
   });
   const extensionDir = buildExtension("http://127.0.0.1:9/v7");
-  const withExtension = await launchWithExtension(
+  const idleBrowser = await launchWithExtension(extensionDir, SITE_HOST_RULES);
+  const recordingBrowser = await launchWithExtension(
     extensionDir,
     SITE_HOST_RULES,
   );
-  const extensionPage = await withExtension.context.newPage();
+  const extensionPage = await recordingBrowser.context.newPage();
   await extensionPage.goto(
-    `chrome-extension://${withExtension.extensionId}/src/popup/popup.html`,
+    `chrome-extension://${recordingBrowser.extensionId}/src/popup/popup.html`,
   );
-
-  const without = median(await loadTimes(plain, page));
-  const idle = median(await loadTimes(withExtension.context, page));
   // Recording without a server: the settings a start would store, written directly.
   await extensionPage.evaluate(() =>
     chrome.storage.local.set({
@@ -79,13 +86,28 @@ test("page load with the recorder, idle and recording, against none", async () =
       currentRecordingTabId: null,
     }),
   );
-  const recording = median(await loadTimes(withExtension.context, page));
-  const preview = await extensionPage.evaluate(() =>
-    chrome.runtime.sendMessage({ type: "GET_PREVIEW" }),
+
+  const [without, idle, recording] = await interleavedLoadTimes(
+    [
+      await plain.newPage(),
+      await idleBrowser.context.newPage(),
+      await recordingBrowser.context.newPage(),
+    ],
+    page,
   );
-  const captured = preview.records.filter(
-    (r: any) => new URL(r.url).pathname === "/api/items",
-  ).length;
+  // The last completions reach the worker just after the page has seen them.
+  await expect
+    .poll(() =>
+      extensionPage.evaluate(async () => {
+        const preview = await chrome.runtime.sendMessage({
+          type: "GET_PREVIEW",
+        });
+        return preview.records.filter(
+          (r: any) => new URL(r.url).pathname === "/api/items",
+        ).length;
+      }),
+    )
+    .toBe(FETCHES * (ROUNDS + 1));
 
   console.log(
     `page with ${FETCHES} fetches: without ${without.toFixed(1)} ms, idle ${idle.toFixed(1)} ms, recording ${recording.toFixed(1)} ms`,
@@ -93,14 +115,12 @@ test("page load with the recorder, idle and recording, against none", async () =
   console.log(
     `ratio idle/without ${(idle / without).toFixed(3)} (goal <= 1.05), recording/without ${(recording / without).toFixed(3)} (goal <= 1.15)`,
   );
-  console.log(
-    `captured ${captured} of ${FETCHES * (ROUNDS + 1)} fetches while recording`,
-  );
-  expect(captured).toBe(FETCHES * (ROUNDS + 1));
+  console.log(`captured all ${FETCHES * (ROUNDS + 1)} fetches while recording`);
 
   await plain.close();
   rmSync(plainDir, { recursive: true, force: true });
-  await withExtension.close();
+  await idleBrowser.close();
+  await recordingBrowser.close();
   rmSync(extensionDir, { recursive: true, force: true });
   await site.stop();
 });

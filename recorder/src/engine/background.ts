@@ -1,6 +1,6 @@
 // The recorder's service worker: restores its state, then answers the popup and the page
 // scripts and follows the browser's requests and tabs.
-import { listenToRequests } from './capture';
+import { requestListeners } from './capture';
 import { Recorder } from './recorder';
 import { messageRouter, type Message } from './router';
 import { senderKind } from './senders';
@@ -17,6 +17,13 @@ const ready = (async () => {
   await mirrorRecording(recorder.settings.isRecording);
 })();
 const route = messageRouter(recorder, ready);
+
+// Listening from the first moment, so that a request which wakes a worker the browser stopped
+// mid-recording still reaches it; once the state is restored, only while a recording runs.
+const listeners = requestListeners(recorder, ready);
+listeners.attach();
+const followRecording = (recording: boolean) => (recording ? listeners.attach() : listeners.detach());
+void ready.then(() => followRecording(recorder.settings.isRecording));
 const extensionOrigin = new URL(chrome.runtime.getURL('')).origin;
 
 const BADGE_KEYS = [
@@ -46,7 +53,10 @@ chrome.storage.onChanged.addListener((changes, area) => {
   if (area !== 'local') return;
   const changed = Object.fromEntries(Object.entries(changes).map(([key, change]) => [key, change.newValue]));
   recorder.settings = mergeSettings({ ...recorder.settings, ...changed });
-  if ('isRecording' in changes) void mirrorRecording(recorder.settings.isRecording);
+  if ('isRecording' in changes) {
+    followRecording(recorder.settings.isRecording);
+    void mirrorRecording(recorder.settings.isRecording);
+  }
   if (BADGE_KEYS.some((key) => key in changes)) void recorder.refreshBadge();
 });
 
@@ -54,5 +64,3 @@ chrome.tabs.onActivated.addListener(() => void recorder.refreshBadge());
 chrome.tabs.onUpdated.addListener((_tabId, change) => {
   if (change.url || change.status === 'complete') void recorder.refreshBadge();
 });
-
-listenToRequests(recorder, ready);

@@ -85,12 +85,26 @@ async function activeTab(): Promise<ActiveTab | null> {
   }
 }
 
+// What this worker last gave the toolbar button: a recording refreshes the title with every
+// record, and setting the same icon again makes the browser load and decode its four images.
+let shown: { text?: string; color?: string; icon?: string; title?: string } = {};
+
 export async function applyBadge(settings: RecorderSettings): Promise<void> {
   const state = badgeState(settings, await activeTab());
+  const next = {
+    text: state.text,
+    color: state.color || shown.color,
+    icon: state.recordingIcon ? 'recording' : 'icon',
+    title: titleText(settings, state.extraLine),
+  };
+  const last = shown;
+  shown = next;
   await Promise.all([
-    chrome.action.setBadgeText({ text: state.text }),
-    state.color ? chrome.action.setBadgeBackgroundColor({ color: state.color }) : Promise.resolve(),
-    chrome.action.setIcon({ path: iconSet(state.recordingIcon ? 'recording' : 'icon') }),
-    chrome.action.setTitle({ title: titleText(settings, state.extraLine) }),
+    next.text !== last.text ? chrome.action.setBadgeText({ text: next.text }) : undefined,
+    next.color && next.color !== last.color
+      ? chrome.action.setBadgeBackgroundColor({ color: next.color })
+      : undefined,
+    next.icon !== last.icon ? chrome.action.setIcon({ path: iconSet(next.icon) }) : undefined,
+    next.title !== last.title ? chrome.action.setTitle({ title: next.title }) : undefined,
   ]);
 }

@@ -85,6 +85,7 @@ describe('capturing', () => {
     recorder.session.bodies.put(request.requestId, { type: 'raw', text: '{}' }, NOW);
     await recorder.complete(request);
     await recorder.complete(completed({ url: 'https://elsewhere.test/api' }));
+    await recorder.session.flush();
     expect(recorder.session.records).toHaveLength(1);
     expect(recorder.session.records[0]).toMatchObject({
       headers: [{ name: 'X-Api', value: '1' }],
@@ -98,6 +99,8 @@ describe('capturing', () => {
   it('survives a restart of the worker', async () => {
     const { recorder } = await startedRecorder();
     for (let i = 0; i < 3; i++) await recorder.complete(completed());
+    // The browser stops only a worker that has been idle far longer than the flush delay.
+    await recorder.session.flush();
     const restarted = new Recorder(() => NOW);
     await restarted.restore();
     expect(restarted.session.records.map((record) => record.request_id)).toEqual(
@@ -110,6 +113,7 @@ describe('capturing', () => {
   it('says so when fewer records are found than were counted', async () => {
     const { recorder } = await startedRecorder();
     await recorder.complete(completed());
+    await recorder.session.flush();
     await chrome.storage.local.set({ recordedCount: 3 });
     const restarted = new Recorder(() => NOW);
     await restarted.restore();

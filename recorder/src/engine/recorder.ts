@@ -78,6 +78,8 @@ export class Recorder {
 
   async stopKeep(reason: SaveReason = 'auto_stop') {
     const recorded = this.session.records.length;
+    // The kept records are in storage before the stop is reported.
+    await this.session.flush();
     await writeSettings({
       isRecording: false,
       currentRecordingTabId: null,
@@ -198,7 +200,7 @@ export class Recorder {
     if (!this.admits(request)) return;
     const record = recordOf(request, this.settings.recordingSessionId, headers, body);
     // The title follows through the storage change of the count.
-    await this.session.append(record, {
+    this.session.append(record, {
       recordedCount: this.session.records.length + 1,
       lastRecordedUrl: record.url,
     });
