@@ -53,14 +53,17 @@ export function useExecute(): () => Promise<void> {
   return useCallback(() => execute(explorerPipelineDeps(client)), [client]);
 }
 
-/** The variables in effect for the draft on show, recomputed when any source changes. */
-export function useSubstitution(): SubstitutionContext {
-  const draft = useExplorerState((state) => state.draftRequest);
+/**
+ * The variables in effect for the draft on show, or for the named collection when one is given,
+ * recomputed when any source changes.
+ */
+export function useSubstitution(forCollectionId?: string | null): SubstitutionContext {
+  const draftCollectionId = useExplorerState((state) => state.draftRequest?.collectionId ?? null);
   const activeEnvironmentId = useExplorerState((state) => state.activeEnvironmentId);
   const { data: environments = [] } = useEnvironments();
   const { data: collections = [] } = useCollections();
   const globals = useGlobalVariables((state) => state.variables);
-  const collectionId = draft?.collectionId ?? null;
+  const collectionId = forCollectionId === undefined ? draftCollectionId : forCollectionId;
   return useMemo(
     () =>
       createSubstitution(
