@@ -2,9 +2,13 @@ import DarkModeIcon from '@mui/icons-material/DarkMode';
 import LightModeIcon from '@mui/icons-material/LightMode';
 import LogoutIcon from '@mui/icons-material/Logout';
 import TranslateIcon from '@mui/icons-material/Translate';
-import { AppBar, Box, IconButton, Toolbar, Tooltip, Typography } from '@mui/material';
+import { AppBar, Box, Divider, IconButton, Toolbar, Tooltip, Typography, useMediaQuery } from '@mui/material';
 import { useTranslation } from 'react-i18next';
-import { Outlet } from 'react-router';
+import { Outlet, useLocation } from 'react-router';
+import { ExplorerToolbar } from '../explorer/toolbar/ExplorerToolbar';
+import { isNarrow } from '../kit/narrowLayout';
+import { ReloadFromServerButton } from '../sync/ReloadFromServerButton';
+import { SyncStatusButton } from '../sync/SyncStatusButton';
 import { useSignOut } from './signOut';
 import { ConfirmDialog } from '../kit/confirm';
 import { DateFrame } from './DateFrame';
@@ -42,13 +46,27 @@ function HeaderBar() {
   const { t, i18n } = useTranslation();
   const { mode, toggleMode } = useThemeStore();
   const signOut = useSignOut();
+  const explorerShown = useLocation().pathname.startsWith('/api-explorer');
+  const narrow = useMediaQuery(isNarrow);
   return (
     <AppBar position="static" color="inherit" elevation={0} sx={{ borderBottom: 1, borderColor: 'divider' }}>
       <Toolbar variant="dense" sx={{ minHeight: 48, gap: 1 }}>
         <LogoMark size={22} />
         <Typography sx={{ fontWeight: 700 }}>Corvane</Typography>
         <DevBadge />
+        {explorerShown && !narrow && (
+          <>
+            <Divider orientation="vertical" flexItem sx={{ my: 1 }} />
+            <ExplorerToolbar />
+          </>
+        )}
         <Box sx={{ flex: 1 }} />
+        {explorerShown && (
+          <>
+            <ReloadFromServerButton />
+            <SyncStatusButton />
+          </>
+        )}
         <Tooltip
           title={`${t('userMenu.switchLanguage', 'Switch Language')} · ${LANGUAGE_NAMES[i18n.language as Language] ?? LANGUAGE_NAMES.he}`}
         >
