@@ -1,12 +1,34 @@
-import { Box } from '@mui/material';
+import { Box, useMediaQuery } from '@mui/material';
+import { isNarrow } from '../kit/narrowLayout';
+import { CreateNewDialog } from './dialogs/CreateNewDialog';
+import { NarrowExplorer } from './narrow/NarrowExplorer';
+import { RequestArea } from './RequestArea';
 import { Sidebar } from './sidebar/Sidebar';
+import { useTabPersistence } from './state/hooks';
+import { useActiveCollectionCheck } from './useActiveCollectionCheck';
+import { useRequestRoute } from './useRequestRoute';
+import { useWorkspaceSync } from './useWorkspaceSync';
 
 /** The API Explorer page, loaded with its route so that the sign-in pages do not carry it. */
 export function ExplorerScreen() {
+  const narrow = useMediaQuery(isNarrow);
+  useWorkspaceSync();
+  const tabsRestored = useTabPersistence();
+  useRequestRoute(tabsRestored);
+  useActiveCollectionCheck();
   return (
-    <Box sx={{ display: 'flex', height: '100%', minHeight: 0 }}>
-      <Sidebar />
-      <Box sx={{ flex: 1, minWidth: 0 }} />
+    <Box data-testid="workspace-screen" sx={{ display: 'flex', height: '100%', minHeight: 0 }}>
+      {narrow ? (
+        <NarrowExplorer />
+      ) : (
+        <>
+          <Sidebar />
+          <Box component="section" sx={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column' }}>
+            <RequestArea />
+          </Box>
+        </>
+      )}
+      <CreateNewDialog />
     </Box>
   );
 }
