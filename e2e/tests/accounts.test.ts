@@ -7,6 +7,7 @@ import {
   signInThroughPage,
   signupCode,
 } from './accountSupport';
+import { saveWorkspaceOverApi, wireRequest } from './explorerSupport';
 
 test('sign up with the e-mailed code, stay signed in across a reload, sign out to an empty local database', async ({
   page,
@@ -24,7 +25,8 @@ test('sign up with the e-mailed code, stay signed in across a reload, sign out t
   await page.getByRole('button', { name: 'Verify & continue' }).click();
 
   await expect(page).toHaveURL(`${base()}/api-explorer`);
-  await expect(page.getByTestId('workspace-screen')).toHaveText('API Explorer');
+  await expect(page.getByTestId('workspace-screen')).toBeVisible();
+  await expect(page.getByText('Select a request from the sidebar')).toBeVisible();
   expect(await page.evaluate(() => (window as { dataLayer?: unknown[] }).dataLayer)).toContainEqual({
     event: 'Signup',
   });
@@ -51,6 +53,19 @@ test('a signed-out visit saves exactly the refused address and returns there aft
   request,
 }) => {
   const me = await createAccount(request);
+  // The address names a stored request: the explorer sends an unknown one back to /api-explorer.
+  await saveWorkspaceOverApi(request, me, {
+    collections: [
+      {
+        id: 'c-1',
+        name: 'Kept',
+        auth: null,
+        variables: [],
+        folders: [],
+        requests: [wireRequest('abc', 'Return here')],
+      },
+    ],
+  });
   await page.goto(`${base()}/api-explorer/request/abc?tab=1`);
   await expect(page).toHaveURL(`${base()}/login`);
   expect(await page.evaluate(() => sessionStorage.getItem('post_login_redirect'))).toBe(
@@ -59,6 +74,7 @@ test('a signed-out visit saves exactly the refused address and returns there aft
 
   await signInThroughPage(page, me.email, me.password);
   await expect(page).toHaveURL(`${base()}/api-explorer/request/abc?tab=1`);
+  await expect(page.getByTestId('open-request')).toHaveText('GETReturn here');
   expect(await page.evaluate(() => sessionStorage.getItem('post_login_redirect'))).toBeNull();
 });
 

@@ -27,7 +27,7 @@ test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept
   await expect(page.getByRole('heading', { name: 'Sign In' })).toBeVisible();
   expect(await backgroundOf(page, '#root > div')).toBe('rgb(18, 18, 18)');
   await signInThroughPage(page, me.email, me.password);
-  await expect(page.getByTestId('workspace-screen')).toHaveText('API Explorer');
+  await expect(page.getByText('Select a request from the sidebar')).toBeVisible();
 
   const header = page.getByRole('banner');
   const logo = header.locator('img').first();
@@ -38,19 +38,17 @@ test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept
   await page.getByRole('button', { name: 'Switch Language' }).click();
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await expect(page.locator('html')).toHaveAttribute('lang', 'he');
-  await expect(page.getByTestId('workspace-screen')).toHaveText('סייר API');
+  await expect(page.getByText('בחר בקשה מסרגל הצד')).toBeVisible();
   const logoutHe = page.getByRole('button', { name: 'התנתק' });
   const viewport = page.viewportSize()!;
   // Mirrored: the logo stands at the right edge, the end-side buttons at the left.
   expect((await box(logo)).x).toBeGreaterThan((await box(logoutHe)).x);
   expect((await box(logo)).x).toBeGreaterThan(viewport.width / 2);
-  const title = await box(page.getByTestId('workspace-screen'));
-  const titleText = await page.getByTestId('workspace-screen').evaluate((el) => {
-    const range = document.createRange();
-    range.selectNodeContents(el);
-    return range.getBoundingClientRect();
-  });
-  expect(titleText.right).toBeGreaterThan(title.x + title.width - 40);
+  // The explorer toolbar follows the logo leftwards, its first button nearest to it.
+  const newCollection = await box(header.getByRole('button', { name: 'אוסף חדש' }));
+  const newFolder = await box(header.getByRole('button', { name: 'תיקייה חדשה' }));
+  expect(newCollection.x).toBeLessThan((await box(logo)).x);
+  expect(newCollection.x).toBeGreaterThan(newFolder.x);
   await page.screenshot({ path: resolve(screenshots, 'he-frame-light.png') });
 
   const bodyLight = await backgroundOf(page, 'body');
