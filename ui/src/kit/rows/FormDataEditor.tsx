@@ -57,6 +57,7 @@ const FormLine = memo(function FormLine({
         onChange={(key) => edits.update(index, { key })}
         label={`${keyPlaceholder} ${number}`}
         placeholder={keyPlaceholder}
+        sx={{ flex: 2 }}
       />
       <Select
         size="small"
@@ -81,6 +82,7 @@ const FormLine = memo(function FormLine({
             onChange={(value) => edits.update(index, { value })}
             label={`${valuePlaceholder} ${number}`}
             placeholder={valuePlaceholder}
+            sx={{ flex: 3 }}
           />
           <CopyValueButton value={row.value} row={number} />
         </>

@@ -48,6 +48,7 @@ const KeyValueLine = memo(function KeyValueLine({
         onChange={(key) => edits.update(index, { key })}
         label={`${keyPlaceholder} ${number}`}
         placeholder={keyPlaceholder}
+        sx={{ flex: 2 }}
         suggestions={keySuggestions}
       />
       <VariableField
@@ -55,6 +56,7 @@ const KeyValueLine = memo(function KeyValueLine({
         onChange={(value) => edits.update(index, { value })}
         label={`${valuePlaceholder} ${number}`}
         placeholder={valuePlaceholder}
+        sx={{ flex: 3 }}
       />
       <CopyValueButton value={row.value} row={number} />
       <RemoveRowButton row={number} onRemove={() => edits.remove(index)} />

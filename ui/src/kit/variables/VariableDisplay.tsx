@@ -35,6 +35,8 @@ export const VariableDisplay = memo(function VariableDisplay({
       aria-label={label}
       aria-multiline={multiline}
       aria-disabled={disabled}
+      // Values are mostly URLs and code: each runs in the direction of its own first letter.
+      dir="auto"
       tabIndex={disabled ? -1 : 0}
       onClick={disabled ? undefined : onEdit}
       onFocus={(event) => {

@@ -25,6 +25,7 @@ export interface VariableInputProps {
   multiline: boolean;
   /** Box height, for the multi-line field. */
   height?: number | string;
+  /** Placement of the field in its container (its flex share, width, margins). */
   sx?: SxProps<Theme>;
 }
 
@@ -111,11 +112,14 @@ export function VariableInput({
     closeTimer.current = setTimeout(() => setCompletion(null), CLOSE_DELAY_MS);
   }
 
-  const frameSx = [fieldFrame(multiline), multiline ? { height } : {}, ...(Array.isArray(sx) ? sx : [sx])];
+  const frameSx = [fieldFrame(multiline), multiline ? { height } : {}];
   return (
     <Box
       ref={setFrame}
-      sx={{ minWidth: 0, flex: 1, display: 'flex', height: multiline ? height : undefined }}
+      sx={[
+        { minWidth: 0, flex: 1, display: 'flex', height: multiline ? height : undefined },
+        ...(Array.isArray(sx) ? sx : [sx]),
+      ]}
     >
       {editing ? (
         <InputBase
@@ -130,6 +134,7 @@ export function VariableInput({
           onBlur={leave}
           inputProps={{
             ...TEXT_ENTRY_OFF,
+            dir: 'auto',
             'aria-label': label,
             'aria-autocomplete': 'list',
             'aria-expanded': Boolean(completion && completion.matches.length > 0),
