@@ -2,7 +2,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { chromium, type BrowserContext, type Worker } from 'playwright-core';
+import { chromium, type BrowserContext, type Page, type Worker } from 'playwright-core';
 import { chromiumFlags, chromiumPath } from './chromiumFlags';
 import { repoRoot } from './paths';
 
@@ -60,4 +60,53 @@ export async function launchWithExtension(
       rmSync(userDataDir, { recursive: true, force: true });
     },
   };
+}
+
+/** How long one DevTools call may take before the helper gives up instead of hanging the test. */
+const DEVTOOLS_TIMEOUT_MS = 10_000;
+
+function withinTimeout<T>(work: Promise<T>, what: string): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const timeout = new Promise<never>((_, reject) => {
+    timer = setTimeout(
+      () => reject(new Error(`${what} took longer than ${DEVTOOLS_TIMEOUT_MS} ms`)),
+      DEVTOOLS_TIMEOUT_MS,
+    );
+  });
+  return Promise.race([work, timeout]).finally(() => clearTimeout(timer));
+}
+
+/**
+ * Stops the extension's service worker as the browser does an idle one, through the DevTools
+ * protocol of one of the extension's own pages (whose storage partition holds the worker), and
+ * waits until it has stopped. The next event or message starts a new worker.
+ */
+export async function stopExtensionWorker(extensionPage: Page): Promise<void> {
+  const page = new URL(extensionPage.url());
+  // URL's origin is "null" for chrome-extension: addresses.
+  const origin = `${page.protocol}//${page.host}/`;
+  const session = await extensionPage.context().newCDPSession(extensionPage);
+  try {
+    let running: (versionId: string) => void = () => undefined;
+    const runningVersion = new Promise<string>((resolveRunning) => (running = resolveRunning));
+    let stopped: () => void = () => undefined;
+    const stoppedOnce = new Promise<void>((resolveStopped) => (stopped = resolveStopped));
+    const seen: string[] = [];
+    session.on('ServiceWorker.workerVersionUpdated', ({ versions }) => {
+      for (const version of versions) {
+        seen.push(`${version.scriptURL} ${version.runningStatus} ${version.status}`);
+        if (!version.scriptURL.startsWith(origin)) continue;
+        if (version.runningStatus === 'running') running(version.versionId);
+        if (version.runningStatus === 'stopped') stopped();
+      }
+    });
+    await withinTimeout(session.send('ServiceWorker.enable'), 'ServiceWorker.enable');
+    const versionId = await withinTimeout(runningVersion, 'finding the running worker').catch((error) => {
+      throw new Error(`${error.message}; versions seen: ${seen.join(', ') || 'none'}`);
+    });
+    await withinTimeout(session.send('ServiceWorker.stopWorker', { versionId }), 'ServiceWorker.stopWorker');
+    await withinTimeout(stoppedOnce, 'the worker stopping');
+  } finally {
+    await session.detach().catch(() => undefined);
+  }
 }

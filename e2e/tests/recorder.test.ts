@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { readFileSync } from 'node:fs';
+import { stopExtensionWorker } from '../harness/extension';
 import {
   artifactsDir,
   badgeText,
@@ -256,6 +257,25 @@ test('the record limit stops the recording with "MAX" and keeps the last record'
   );
   await popup.getByRole('button', { name: 'Discard' }).click();
   await expect.poll(() => badgeText(rig)).toBe('');
+});
+
+test('the worker stopped mid-recording keeps its records, and the next request wakes it', async () => {
+  await shop.bringToFront();
+  await startRecording(rig.popup, { hosts: 'shop.test, *.shop.test' });
+  await shop.evaluate(() => (window as any).shop.calls());
+  await expect.poll(async () => (await recordedCalls(rig)).length).toBe(5);
+  // The browser stops only a worker that has been idle for about 30 seconds, long after the
+  // records reached storage.
+  await expect.poll(async () => (await stored(rig)).recordedCount).toBe(5);
+  const before = await recordedCalls(rig);
+
+  await stopExtensionWorker(rig.popup);
+  await shop.evaluate(() => (window as any).shop.many(2));
+  await expect
+    .poll(() => recordedCalls(rig))
+    .toEqual([...before, 'GET shop.test/api/items', 'GET shop.test/api/items']);
+  expect(await badgeText(rig)).toBe('REC');
+  await engine(rig, 'DISCARD_RECORDING');
 });
 
 test("adopts the web app's session and follows its sign-out", async () => {
