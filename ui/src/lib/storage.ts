@@ -12,6 +12,8 @@ export const GLOBAL_HEADERS_KEY = 'api-explorer-global-headers';
 export const GLOBAL_TIMEOUT_KEY = 'api-explorer-global-timeout';
 export const SCRIPT_TIME_LIMIT_KEY = 'api-explorer-script-time-limit';
 export const ACTIVE_ENVIRONMENT_KEY = 'api-explorer-active-env';
+export const SIDEBAR_WIDTH_KEY = 'api-explorer-sidebar-width';
+export const SIDEBAR_COLLAPSED_KEY = 'corvane.sidebar.collapsed';
 /** The account and workspace whose local edits are not yet on the server (survives a reload). */
 export const UNSAVED_WORKSPACE_KEY = 'corvane-unsaved-workspace';
 /** The value of ACTIVE_ENVIRONMENT_KEY that remembers the choice of no environment. */

@@ -1,0 +1,92 @@
+import { Divider, Menu, MenuItem } from '@mui/material';
+import { useTranslation } from 'react-i18next';
+import type { TreeRow } from './treeRows';
+
+export interface MenuChoices {
+  rename(row: TreeRow): void;
+  duplicate(row: TreeRow): void;
+  variables(row: TreeRow): void;
+  newFolder(row: TreeRow): void;
+  newRequest(row: TreeRow): void;
+  remove(row: TreeRow): void;
+}
+
+type Entry = { key: string; label: string; choose: keyof MenuChoices; danger?: boolean } | 'divider';
+
+/** The "more" menu of one row; one menu serves the whole tree. */
+export function RowMenu({
+  row,
+  anchor,
+  onClose,
+  choices,
+}: {
+  row: TreeRow | null;
+  anchor: HTMLElement | null;
+  onClose(): void;
+  choices: MenuChoices;
+}) {
+  const { t } = useTranslation();
+  const entries: Entry[] =
+    row?.kind === 'request'
+      ? [
+          { key: 'rename', label: t('apiExplorer.renameRequest', 'Rename'), choose: 'rename' },
+          { key: 'duplicate', label: t('apiExplorer.duplicateRequest', 'Duplicate'), choose: 'duplicate' },
+          'divider',
+          {
+            key: 'delete',
+            label: t('apiExplorer.deleteRequest', 'Delete Request'),
+            choose: 'remove',
+            danger: true,
+          },
+        ]
+      : row?.kind === 'folder'
+        ? [
+            { key: 'rename', label: t('apiExplorer.renameFolder', 'Rename'), choose: 'rename' },
+            { key: 'newRequest', label: t('apiExplorer.newRequest', 'New Request'), choose: 'newRequest' },
+            'divider',
+            {
+              key: 'delete',
+              label: t('apiExplorer.deleteFolder', 'Delete Folder'),
+              choose: 'remove',
+              danger: true,
+            },
+          ]
+        : [
+            { key: 'rename', label: t('apiExplorer.renameCollection', 'Rename'), choose: 'rename' },
+            {
+              key: 'variables',
+              label: t('apiExplorer.collectionVariables', 'Variables'),
+              choose: 'variables',
+            },
+            { key: 'newFolder', label: t('apiExplorer.newFolder', 'New Folder'), choose: 'newFolder' },
+            { key: 'newRequest', label: t('apiExplorer.newRequest', 'New Request'), choose: 'newRequest' },
+            'divider',
+            {
+              key: 'delete',
+              label: t('apiExplorer.deleteCollection', 'Delete Collection'),
+              choose: 'remove',
+              danger: true,
+            },
+          ];
+  return (
+    <Menu anchorEl={anchor} open={Boolean(row && anchor)} onClose={onClose}>
+      {entries.map((entry, i) =>
+        entry === 'divider' ? (
+          <Divider key={`divider-${i}`} />
+        ) : (
+          <MenuItem
+            key={entry.key}
+            dense
+            sx={entry.danger ? { color: 'error.main' } : undefined}
+            onClick={() => {
+              onClose();
+              if (row) choices[entry.choose](row);
+            }}
+          >
+            {entry.label}
+          </MenuItem>
+        ),
+      )}
+    </Menu>
+  );
+}
