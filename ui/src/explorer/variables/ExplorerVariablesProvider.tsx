@@ -1,10 +1,11 @@
 // The explorer's side of the variable fields: the variables in effect, the active environment
-// and the write that defines a variable there, handed to the kit's fields through its context.
+// (brought back once the environments are loaded) and the write that defines a variable there,
+// handed to the kit's fields through its context.
 import { useMemo, type ReactNode } from 'react';
 import { VariableContext, type VariableScope } from '../../kit/variables/VariableContext';
 import { useWorkspaceActions } from '../../workspace/actions';
 import { useEnvironments } from '../../workspace/queries';
-import { useSubstitution } from '../explorerWiring';
+import { useActiveEnvironmentRestore, useSubstitution } from '../explorerWiring';
 import { useExplorerState } from '../state/explorerState';
 import { withVariable } from './environmentVariable';
 
@@ -15,6 +16,7 @@ export interface ExplorerVariablesProviderProps {
 }
 
 export function ExplorerVariablesProvider({ collectionId, children }: ExplorerVariablesProviderProps) {
+  useActiveEnvironmentRestore();
   const { varMap, variables } = useSubstitution(collectionId);
   const activeEnvironmentId = useExplorerState((state) => state.activeEnvironmentId);
   const { data: environments } = useEnvironments();
