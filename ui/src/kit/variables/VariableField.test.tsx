@@ -117,6 +117,16 @@ describe('VariableField', () => {
     expect(onChange).not.toHaveBeenCalled();
   });
 
+  it('cancels on Enter when Cancel has the focus', async () => {
+    const scope = scopeOf([], { name: 'Staging', variables: [] });
+    renderField(scope, '{{id}}');
+    await userEvent.click(screen.getByRole('button', { name: '{{id}}' }));
+    screen.getByRole('button', { name: 'Cancel' }).focus();
+    await userEvent.keyboard('{Enter}');
+    await waitFor(() => expect(screen.queryByRole('textbox', { name: 'Variable name' })).toBeNull());
+    expect(scope.saveToEnvironment).not.toHaveBeenCalled();
+  });
+
   it('offers no save without an active environment and closes on Escape', async () => {
     renderField(scopeOf([]), '{{id}}');
     await userEvent.click(screen.getByRole('button', { name: '{{id}}' }));

@@ -46,7 +46,8 @@ export function VariablePopover({ anchor, name, onClose, onSaved }: VariablePopo
 
   function handleKey(event: KeyboardEvent) {
     event.stopPropagation();
-    if (event.key === 'Enter') {
+    // A focused button answers Enter itself, so Enter on Cancel cancels.
+    if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
       event.preventDefault();
       save();
     } else if (event.key === 'Escape') {
