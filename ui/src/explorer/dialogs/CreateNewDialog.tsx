@@ -144,60 +144,64 @@ interface ChoiceProps {
   helperText?: string;
 }
 
-/** The folder's collection (required) or the request's (optional, first choice "No Collection"). */
-function CollectionChoice({ value, onChange, required, error, helperText }: ChoiceProps) {
-  const { t } = useTranslation();
-  const { data: collections = [] } = useCollections();
+interface ChoiceFieldProps extends ChoiceProps {
+  label: string;
+  options: readonly { id: string; name: string }[];
+  /** The first choice, standing for none (the empty id); absent for a required choice. */
+  noneLabel?: string;
+}
+
+function ChoiceField({ label, options, noneLabel, value, onChange, ...marks }: ChoiceFieldProps) {
   return (
     <TextField
       select
       fullWidth
-      required={required}
-      label={
-        required
-          ? t('apiExplorer.collection', 'Collection')
-          : t('apiExplorer.collectionOptional', 'Collection (optional)')
-      }
+      label={label}
       value={value}
       onChange={(event) => onChange(event.target.value)}
-      error={error}
-      helperText={helperText}
+      {...marks}
     >
-      {!required && (
+      {noneLabel !== undefined && (
         <MenuItem value="">
-          <em>{t('apiExplorer.noCollection', 'No Collection')}</em>
+          <em>{noneLabel}</em>
         </MenuItem>
       )}
-      {collections.map((collection) => (
-        <MenuItem key={collection.id} value={collection.id}>
-          {collection.name}
+      {options.map((option) => (
+        <MenuItem key={option.id} value={option.id}>
+          {option.name}
         </MenuItem>
       ))}
     </TextField>
   );
 }
 
+/** The folder's collection (required) or the request's (optional, first choice "No Collection"). */
+function CollectionChoice(props: ChoiceProps) {
+  const { t } = useTranslation();
+  const { data: collections = [] } = useCollections();
+  return props.required ? (
+    <ChoiceField {...props} label={t('apiExplorer.collection', 'Collection')} options={collections} />
+  ) : (
+    <ChoiceField
+      {...props}
+      label={t('apiExplorer.collectionOptional', 'Collection (optional)')}
+      options={collections}
+      noneLabel={t('apiExplorer.noCollection', 'No Collection')}
+    />
+  );
+}
+
 /** Offered only when the chosen collection has folders. */
-function FolderChoice({ collectionId, value, onChange }: ChoiceProps & { collectionId: string }) {
+function FolderChoice({ collectionId, ...props }: ChoiceProps & { collectionId: string }) {
   const { t } = useTranslation();
   const { data: folders = [] } = useFolders(collectionId || null);
   if (!collectionId || folders.length === 0) return null;
   return (
-    <TextField
-      select
-      fullWidth
+    <ChoiceField
+      {...props}
       label={t('apiExplorer.folderOptional', 'Folder (optional)')}
-      value={value}
-      onChange={(event) => onChange(event.target.value)}
-    >
-      <MenuItem value="">
-        <em>{t('apiExplorer.noFolder', 'No Folder')}</em>
-      </MenuItem>
-      {folders.map((folder) => (
-        <MenuItem key={folder.id} value={folder.id}>
-          {folder.name}
-        </MenuItem>
-      ))}
-    </TextField>
+      options={folders}
+      noneLabel={t('apiExplorer.noFolder', 'No Folder')}
+    />
   );
 }
