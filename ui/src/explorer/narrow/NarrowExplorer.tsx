@@ -40,7 +40,8 @@ export function NarrowExplorer() {
     >
       <Box
         data-testid="narrow-view"
-        sx={{ flex: 1, minHeight: 0, overflowY: view === 'request' ? 'hidden' : 'auto' }}
+        // The collections browser scrolls here; All Requests and the open request scroll inside.
+        sx={{ flex: 1, minHeight: 0, overflowY: view === 'collections' ? 'auto' : 'hidden' }}
       >
         {view === 'collections' && (
           <CollectionsBrowser place={place} onPlace={setPlace} onOpenRequest={open} />
