@@ -141,6 +141,7 @@ test('the toolbar and the create dialog make collections, folders and requests',
   await page.keyboard.press('Enter');
   await expect(create).toBeVisible();
   await expect(create.getByLabel(/^Folder Name/)).toBeFocused();
+  await page.screenshot({ path: resolve(screenshots, 'toolbar-create-en.png') });
 });
 
 test('a Postman collection imports into the open page, twice in a row', async ({ page, request }) => {
