@@ -16,12 +16,15 @@ import {
 // popup's state carries from one test to the next as it would for a user.
 test.describe.configure({ mode: 'serial' });
 
+const BODY_LIMIT = 256 * 1024;
+
 let rig: RecorderRig;
 let shop: Page;
 
 test.beforeAll(async () => {
   test.setTimeout(120_000);
-  rig = await startRig();
+  // A small body limit, so that one recording can outgrow it.
+  rig = await startRig(['--body-limit', String(BODY_LIMIT)]);
   shop = await rig.browser.context.newPage();
   await shop.goto(rig.site.url('shop.test'));
 });
@@ -278,6 +281,23 @@ test('the worker stopped mid-recording keeps its records, and the next request w
   await engine(rig, 'DISCARD_RECORDING');
 });
 
+test('a recording larger than the server takes fails visibly and keeps its records', async () => {
+  const popup = rig.popup;
+  await shop.bringToFront();
+  await startRecording(popup, { hosts: 'shop.test' });
+  await shop.evaluate(
+    (size) => fetch('/api/orders', { method: 'POST', body: JSON.stringify({ note: 'x'.repeat(size) }) }),
+    BODY_LIMIT,
+  );
+  await expect.poll(() => recordedCalls(rig)).toEqual(['POST shop.test/api/orders']);
+  await stopToDialog(popup);
+  await popup.getByRole('button', { name: 'Save Recording' }).click();
+  await expect(popup.locator('#status-block')).toContainText('Stop failed');
+  await expect(popup.locator('#status-block')).toContainText('HTTP 413');
+  expect(await recordedCalls(rig)).toEqual(['POST shop.test/api/orders']);
+  await engine(rig, 'DISCARD_RECORDING');
+});
+
 test("adopts the web app's session and follows its sign-out", async () => {
   await engine(rig, 'LOGOUT');
   const signin = await rig.api('/signin', { login_name: rig.account.email, password: rig.account.password });
@@ -291,5 +311,28 @@ test("adopts the web app's session and follows its sign-out", async () => {
   await webApp.evaluate(() => localStorage.removeItem('access_token'));
   await expect.poll(async () => (await stored(rig)).token ?? '').toBe('');
   await expect(popup.locator('#status-pill')).toHaveText('Signed out');
+  await webApp.close();
+});
+
+test('"Login via Corvane" opens the web app, whose session the recorder then takes', async () => {
+  expect((await stored(rig)).token ?? '').toBe('');
+  // A popup of its own: the button closes the popup it was pressed in.
+  const popup = await rig.browser.context.newPage();
+  await popup.goto(`chrome-extension://${rig.browser.extensionId}/src/popup/popup.html`);
+  await popup.waitForSelector('body[data-ready]');
+  const [webApp] = await Promise.all([
+    rig.browser.context.waitForEvent('page'),
+    popup.getByRole('button', { name: 'Login via Corvane' }).click(),
+  ]);
+  await webApp.waitForLoadState();
+  expect(new URL(webApp.url()).origin).toBe(rig.origin);
+
+  // The user signs in there; the web app keeps its token where the auth sync reads it.
+  const signin = await rig.api('/signin', { login_name: rig.account.email, password: rig.account.password });
+  await webApp.evaluate((token) => localStorage.setItem('access_token', token), signin.json.data.token);
+  await expect.poll(async () => (await stored(rig)).authSource).toBe('webapp');
+  expect((await stored(rig)).token).toBe(signin.json.data.token);
+  const refreshed = await openPopup(rig);
+  await expect(refreshed.locator('#status-pill')).toHaveText('Connected');
   await webApp.close();
 });
