@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { apiPeer, envelope } from '../../test/apiPeer';
 import { fakeChrome } from '../../test/fakeChrome';
 import type { CompletedRequest } from './records';
@@ -94,6 +94,26 @@ describe('capturing', () => {
     const stored = fakeChrome.storage.local.dump();
     expect(stored).toMatchObject({ recordedCount: 1, lastRecordedUrl: 'https://shop.example.com/api/items' });
     expect(Object.keys(stored).filter((key) => key.startsWith('record:'))).toHaveLength(1);
+  });
+
+  it('stores a burst of records in one write, shortly after', async () => {
+    const { recorder } = await startedRecorder();
+    const set = vi.spyOn(chrome.storage.local, 'set');
+    vi.useFakeTimers();
+    let writes: number;
+    try {
+      for (let i = 0; i < 20; i++) await recorder.complete(completed());
+      expect(set).not.toHaveBeenCalled();
+      await vi.advanceTimersByTimeAsync(250);
+      writes = set.mock.calls.length;
+    } finally {
+      vi.useRealTimers();
+      set.mockRestore();
+    }
+    expect(writes).toBe(1);
+    const stored = fakeChrome.storage.local.dump();
+    expect(Object.keys(stored).filter((key) => key.startsWith('record:'))).toHaveLength(20);
+    expect(stored.recordedCount).toBe(20);
   });
 
   it('survives a restart of the worker', async () => {
