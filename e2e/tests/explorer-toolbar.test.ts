@@ -251,9 +251,20 @@ test('each failed import shows its message', async ({ page, request }) => {
       for (const shown of document.querySelectorAll('[role="alert"]')) report(shown.textContent ?? '');
     }).observe(document.body, { childList: true, subtree: true, characterData: true });
   });
+  // The reload is held until the message has been drawn; only the page's own reports are read meanwhile.
+  let releaseReload = () => undefined as void;
+  const reloadHeld = new Promise<void>((done) => (releaseReload = done));
+  await page.route(
+    (url) => url.pathname === '/',
+    async (route) => {
+      await reloadHeld;
+      await route.continue();
+    },
+  );
   await page.route('**/v7/import_postman_file', (r) => r.fulfill({ status: 401, json: { msg: 'expired' } }));
   await page.getByTestId('import-postman-file').setInputFiles(file);
   await expect.poll(() => alerts).toContain('Import failed — your session expired. Sign in again and retry.');
+  releaseReload();
   // The login cookie token signs the user in again after the reload.
   await expect(page).toHaveURL(`${base()}/api-explorer`);
   await expect(page.getByTestId('workspace-screen')).toBeVisible();
