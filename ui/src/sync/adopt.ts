@@ -2,6 +2,7 @@ import type { UserSet } from '../api/wireRecords';
 import { queryClient } from '../lib/queryClient';
 import { useWorkspaceStore } from '../workspace/serverDocument';
 import { seedFromWorkspace } from '../workspace/store/workspaceDocument';
+import { clearReloadNeeded } from './reloadNeeded';
 import { runAfterSeed, runBeforeSeed } from './seedHooks';
 
 /**
@@ -18,6 +19,8 @@ export async function adoptServerDocument(
   if (!stillWanted()) return false;
   await seedFromWorkspace(document);
   useWorkspaceStore.getState().set_user_set(document);
+  // The local store now holds all the server has.
+  clearReloadNeeded();
   await runAfterSeed();
   await queryClient.invalidateQueries();
   return true;
