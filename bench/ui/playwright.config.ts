@@ -15,5 +15,8 @@ export default defineConfig({
     launchOptions: { executablePath: chromiumPath, args: chromiumFlags },
     viewport: { width: 1280, height: 800 },
     trace: "off",
+    // A step the screens do not offer yet fails in a minute, not at the end of the run.
+    actionTimeout: 60_000,
+    screenshot: "only-on-failure",
   },
 });

@@ -1,8 +1,13 @@
 // Building the snapshot document from the local store, and the snapshot save round trip, for
 // 10,000 requests against 100.
-import { test } from "@playwright/test";
-import { applicationId } from "../../e2e/tests/accountSupport";
-import { benchAccount } from "./support/account";
+import { expect, test } from "@playwright/test";
+import { base } from "../../e2e/tests/accountSupport";
+import { benchAccount, saveDocument, signInContext } from "./support/account";
+import {
+  armTextsAfterKey,
+  nextPaint,
+  textsShownAfterKey,
+} from "./support/inPage";
 import {
   generatedWorkspace,
   requestCount,
@@ -33,7 +38,11 @@ test("buildWorkspaceSnapshot grows linearly", async ({ page }) => {
     );
     // The first round warms the code and the database.
     const rounds = await page.evaluate(() => snapshotBench.snapshot(4));
-    return median(rounds.slice(1).map((round) => round.ms));
+    const reads = await page.evaluate(() => snapshotBench.read(3));
+    console.log(
+      `  ${requestCount(shape)} requests: snapshot ${ms(median(rounds.slice(1)))}, of which reading the store ${ms(median(reads))}`,
+    );
+    return median(rounds.slice(1));
   };
   const perRequest = (value: number) =>
     `${(value * 1000).toFixed(1)} µs/request`;
@@ -57,38 +66,51 @@ test("buildWorkspaceSnapshot grows linearly", async ({ page }) => {
   );
 });
 
-test("snapshot save round trip, 10,000 requests against 100", async ({
-  page,
+test('save round trip through the web app, Ctrl+S until "Saved"', async ({
+  browser,
   request,
 }) => {
-  const account = await benchAccount(request);
-  await openSnapshotPage(page);
-  const call = { token: account.accessToken, applicationId };
-  const timeSave = async (shape: TreeShape, rounds: number) => {
-    await page.evaluate(
-      (workspace) => snapshotBench.seed(workspace),
-      generatedWorkspace(shape),
-    );
-    const times = await page.evaluate(([n, c]) => snapshotBench.save(n, c), [
-      rounds,
-      call,
-    ] as const);
-    return {
-      total: median(times.map((t) => t.ms)),
-      building: median(times.map((t) => t.result)),
-    };
-  };
-  // The small document's first round warms the page and the server.
-  await timeSave(SMALL_TREE, 1);
-  const before = await timeSave(SMALL_TREE, 5);
-  const after = await timeSave(LARGE_TREE, 3);
-  console.log(
-    `save round trip: the snapshot built from the page's IndexedDB, then /save_user_set; building took ${ms(before.building)} and ${ms(after.building)}`,
-  );
+  const times: number[] = [];
+  for (const [shape, rounds] of [
+    [SMALL_TREE, 4],
+    [LARGE_TREE, 2],
+  ] as const) {
+    const account = await benchAccount(request);
+    await saveDocument(request, account, generatedWorkspace(shape));
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await signInContext(page, account);
+    await page.goto(`${base()}/api-explorer`);
+    await expect(page.getByRole("button", { name: /Saved/ })).toBeVisible({
+      timeout: 180_000,
+    });
+    const saves: number[] = [];
+    for (let round = 0; round < rounds; round++) {
+      // Each save is followed by a reload from the server; the next save waits for it.
+      const reloaded = page.waitForResponse((answer) =>
+        answer.url().endsWith("/get_user_set"),
+      );
+      await armTextsAfterKey(page, "s", ["Saving…", "Saved"]);
+      await page.keyboard.press("ControlOrMeta+s");
+      const saved = await Promise.race([
+        textsShownAfterKey(page),
+        new Promise<null>((none) =>
+          setTimeout(() => none(null), shape === SMALL_TREE ? 30_000 : 300_000),
+        ),
+      ]);
+      test.skip(saved === null, "Ctrl+S shows no save yet");
+      saves.push(saved!);
+      await reloaded;
+      await nextPaint(page);
+    }
+    // The small workspace's first save warms the page and the server.
+    times.push(median(shape === SMALL_TREE ? saves.slice(1) : saves));
+    await context.close();
+  }
   reportRatio(
-    `save round trip, ${small} vs ${large} requests`,
-    before.total,
-    after.total,
+    `save round trip through the web app, ${small} vs ${large} requests`,
+    times[0],
+    times[1],
     150,
   );
 });

@@ -7,49 +7,35 @@ import {
   clearLocalData,
   seedFromWorkspace,
 } from "../../../ui/src/workspace/store/workspaceDocument";
+import { withDatabase } from "../../../ui/src/workspace/store/database";
 
-interface SaveCall {
-  token: string;
-  applicationId: string;
-}
+/** The snapshot's own read of the store, alone: the part of its time that is IndexedDB's. */
+const readStores = () =>
+  withDatabase(async (db) => {
+    const tx = db.transaction(
+      ["collections", "folders", "requests", "environments"],
+      "readonly",
+    );
+    await Promise.all([
+      tx.objectStore("collections").getAll(),
+      tx.objectStore("folders").getAll(),
+      tx.objectStore("requests").getAll(),
+      tx.objectStore("environments").getAll(),
+    ]);
+  });
 
-/** Milliseconds per round, each with what the work returned. */
-async function timed<T>(
+/** Milliseconds per round. */
+async function timed(
   rounds: number,
-  work: () => Promise<T>,
-): Promise<{ ms: number; result: T }[]> {
-  const times: { ms: number; result: T }[] = [];
+  work: () => Promise<unknown>,
+): Promise<number[]> {
+  const times: number[] = [];
   for (let round = 0; round < rounds; round++) {
     const start = performance.now();
-    const result = await work();
-    times.push({ ms: performance.now() - start, result });
+    await work();
+    times.push(performance.now() - start);
   }
   return times;
-}
-
-/**
- * The snapshot save: the document built from the local store and sent to the server. Returns
- * the milliseconds spent building, the rest of the round trip being the call.
- */
-async function saveSnapshot({
-  token,
-  applicationId,
-}: SaveCall): Promise<number> {
-  const start = performance.now();
-  const workspace = await buildWorkspaceSnapshot(defaultUserSet());
-  const built = performance.now() - start;
-  const answer = await fetch("/v7/save_user_set", {
-    method: "POST",
-    headers: {
-      Authorization: token,
-      "Application-Id": applicationId,
-      "Content-Type": "application/json",
-    },
-    body: JSON.stringify({ payload: { workspace } }),
-  });
-  const { code, msg } = await answer.json();
-  if (code !== 0) throw new Error(`save_user_set: ${msg}`);
-  return built;
 }
 
 const bench = {
@@ -59,8 +45,7 @@ const bench = {
   },
   snapshot: (rounds: number) =>
     timed(rounds, () => buildWorkspaceSnapshot(defaultUserSet())),
-  save: (rounds: number, call: SaveCall) =>
-    timed(rounds, () => saveSnapshot(call)),
+  read: (rounds: number) => timed(rounds, readStores),
 };
 
 Object.assign(window, { snapshotBench: bench });

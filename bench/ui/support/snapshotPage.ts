@@ -1,5 +1,5 @@
-// The snapshot bench page, bundled with the web app's Vite and served on the server's origin
-// (so its saves are same-origin calls, as the web app's are).
+// The snapshot bench page, bundled with the web app's Vite and served on the server's origin,
+// where the web app keeps its local store.
 import type { Page } from "@playwright/test";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync } from "node:fs";
