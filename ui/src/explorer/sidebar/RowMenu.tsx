@@ -1,4 +1,5 @@
 import { Divider, Menu, MenuItem } from '@mui/material';
+import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { TreeRow } from './treeRows';
 
@@ -17,15 +18,21 @@ type Entry = { key: string; label: string; choose: keyof MenuChoices; danger?: b
 export function RowMenu({
   row,
   anchor,
+  open,
   onClose,
   choices,
 }: {
+  /** The row of the menu, kept while the menu closes. */
   row: TreeRow | null;
   anchor: HTMLElement | null;
+  open: boolean;
   onClose(): void;
   choices: MenuChoices;
 }) {
   const { t } = useTranslation();
+  // Carried out once the menu has closed and given the focus back, so that a rename field or
+  // dialog opened by the entry keeps the focus.
+  const chosen = useRef<(() => void) | null>(null);
   const entries: Entry[] =
     row?.kind === 'request'
       ? [
@@ -69,7 +76,19 @@ export function RowMenu({
             },
           ];
   return (
-    <Menu anchorEl={anchor} open={Boolean(row && anchor)} onClose={onClose}>
+    <Menu
+      anchorEl={anchor}
+      open={open && Boolean(row && anchor)}
+      onClose={onClose}
+      slotProps={{
+        transition: {
+          onExited: () => {
+            chosen.current?.();
+            chosen.current = null;
+          },
+        },
+      }}
+    >
       {entries.map((entry, i) =>
         entry === 'divider' ? (
           <Divider key={`divider-${i}`} />
@@ -79,8 +98,8 @@ export function RowMenu({
             dense
             sx={entry.danger ? { color: 'error.main' } : undefined}
             onClick={() => {
+              if (row) chosen.current = () => choices[entry.choose](row);
               onClose();
-              if (row) choices[entry.choose](row);
             }}
           >
             {entry.label}

@@ -22,7 +22,7 @@ export function Sidebar() {
         height: '100%',
         display: 'flex',
         flexDirection: 'column',
-        borderInlineEnd: 1,
+        borderInlineEnd: '1px solid',
         borderColor: 'divider',
         bgcolor: 'background.paper',
       }}

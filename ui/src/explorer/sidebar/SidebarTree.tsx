@@ -50,7 +50,7 @@ export function SidebarTree({ tree, collapsed }: { tree: FlatTree; collapsed: Co
   const activeRequestId = useExplorerState((state) => state.activeRequestId);
   const activeCollectionId = useExplorerState((state) => state.activeCollectionId);
   const [renamingKey, setRenamingKey] = useState<string | null>(null);
-  const [menu, setMenu] = useState<{ row: Row; anchor: HTMLElement } | null>(null);
+  const [menu, setMenu] = useState<{ row: Row; anchor: HTMLElement; open: boolean } | null>(null);
   const [nameEdit, setNameEdit] = useState<NameEdit | null>(null);
   const [variablesOf, setVariablesOf] = useState<Collection | null>(null);
   const [dragged, setDragged] = useState<Row | null>(null);
@@ -91,7 +91,7 @@ export function SidebarTree({ tree, collapsed }: { tree: FlatTree; collapsed: Co
         else act.toggleCollection(row.record);
       },
       startRename: (row) => setRenamingKey(row.key),
-      openMenu: (row, anchor) => setMenu({ row, anchor }),
+      openMenu: (row, anchor) => setMenu({ row, anchor, open: true }),
       finishRename(row, text) {
         setRenamingKey(null);
         if (text !== null && row.kind === 'request')
@@ -197,7 +197,8 @@ export function SidebarTree({ tree, collapsed }: { tree: FlatTree; collapsed: Co
       <RowMenu
         row={menu?.row ?? null}
         anchor={menu?.anchor ?? null}
-        onClose={() => setMenu(null)}
+        open={menu?.open ?? false}
+        onClose={() => setMenu((shown) => shown && { ...shown, open: false })}
         choices={choices}
       />
       <NameDialog

@@ -194,8 +194,8 @@ function Guides({ depth }: { depth: number }) {
             top: 0,
             bottom: 0,
             insetInlineStart: (indent + 1) * UNIT,
-            borderInlineStart: 1,
-            borderColor: 'divider',
+            width: '1px',
+            bgcolor: 'divider',
           }}
         />
       ))}

@@ -48,9 +48,13 @@ export interface FlatTree {
 export function flattenTree({ collections, folders, requests, collapsed }: TreeContent): FlatTree {
   const rows: TreeRow[] = [];
   const lists = new Map<string, string[]>();
+  // While a move refreshes its two lists one after the other, both may hold the request for a
+  // moment; it is shown once, so every row keeps a key of its own.
+  const shown = new Set<string>();
 
   function addRequests(list: string, depth: 0 | 1 | 2) {
-    const members = requests(list) ?? [];
+    const members = (requests(list) ?? []).filter((request) => !shown.has(request.id));
+    for (const request of members) shown.add(request.id);
     lists.set(
       list,
       members.map((request) => request.id),

@@ -122,10 +122,7 @@ export function useTreeActions({ toggle, expand }: Pick<Collapsed, 'toggle' | 'e
             },
           ),
         );
-        if (!sure) return;
-        await actions.deleteCollection(collection.id);
-        // The toolbar's new request must not go into a collection that is gone.
-        if (explorer().activeCollectionId === collection.id) explorer().setActiveCollection(null);
+        if (sure) await actions.deleteCollection(collection.id);
       },
     };
   }, [actions, client, navigate, t, toggle, expand]);
