@@ -5,6 +5,7 @@ import type { VariableRow } from '../variables/VariableContext';
 import { VariableField } from '../variables/VariableField';
 import { FileChoice } from './FileChoice';
 import { AddRowButton, CopyValueButton, EnabledBox, RemoveRowButton } from './RowButtons';
+import { rowLine } from './rowLine';
 import { useRowList, type RowListEdits } from './useRowList';
 
 export type FormRowType = 'text' | 'file';
@@ -46,7 +47,7 @@ const FormLine = memo(function FormLine({
   const number = index + 1;
   const type = row.type ?? 'text';
   return (
-    <Box sx={{ display: 'flex', alignItems: 'center', gap: 0.75 }}>
+    <Box sx={rowLine}>
       <EnabledBox
         checked={row.enabled}
         row={number}

@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import type { VariableRow } from '../variables/VariableContext';
 import { VariableField } from '../variables/VariableField';
 import { AddRowButton, CopyValueButton, EnabledBox, RemoveRowButton } from './RowButtons';
+import { rowLine } from './rowLine';
 import { useRowList, type RowListEdits } from './useRowList';
 
 export interface KeyValueEditorProps<Row extends VariableRow> {
@@ -37,7 +38,7 @@ const KeyValueLine = memo(function KeyValueLine({
 }: KeyValueLineProps) {
   const number = index + 1;
   return (
-    <Box sx={{ display: 'flex', alignItems: 'center', gap: 0.75 }}>
+    <Box sx={rowLine}>
       <EnabledBox
         checked={row.enabled}
         row={number}

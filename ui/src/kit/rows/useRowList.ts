@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useRef } from 'react';
+import { useLayoutEffect, useMemo, useRef } from 'react';
 
 export interface RowListEdits<Row> {
   update(index: number, patch: Partial<Row>): void;
@@ -19,17 +19,21 @@ export function useRowList<Row>(
   useLayoutEffect(() => {
     latest.current = { rows, onChange, newRow };
   });
-  const update = useCallback((index: number, patch: Partial<Row>) => {
-    const current = latest.current;
-    current.onChange(current.rows.map((row, i) => (i === index ? { ...row, ...patch } : row)));
-  }, []);
-  const remove = useCallback((index: number) => {
-    const current = latest.current;
-    current.onChange(current.rows.filter((_, i) => i !== index));
-  }, []);
-  const add = useCallback(() => {
-    const current = latest.current;
-    current.onChange([...current.rows, current.newRow()]);
-  }, []);
-  return { update, remove, add };
+  return useMemo(
+    () => ({
+      update(index: number, patch: Partial<Row>) {
+        const current = latest.current;
+        current.onChange(current.rows.map((row, i) => (i === index ? { ...row, ...patch } : row)));
+      },
+      remove(index: number) {
+        const current = latest.current;
+        current.onChange(current.rows.filter((_, i) => i !== index));
+      },
+      add() {
+        const current = latest.current;
+        current.onChange([...current.rows, current.newRow()]);
+      },
+    }),
+    [],
+  );
 }
