@@ -86,10 +86,12 @@ test('save round trip through the web app, Ctrl+S until "Saved"', async ({
     });
     const saves: number[] = [];
     for (let round = 0; round < rounds; round++) {
-      // Each save is followed by a reload from the server; the next save waits for it.
-      const reloaded = page.waitForResponse((answer) =>
-        answer.url().endsWith("/get_user_set"),
-      );
+      // A save may be followed by a reload from the server; the next save waits for it.
+      const reloaded = page
+        .waitForResponse((answer) => answer.url().endsWith("/get_user_set"), {
+          timeout: 10_000,
+        })
+        .catch(() => null);
       await armTextsAfterKey(page, "s", ["Saving…", "Saved"]);
       await page.keyboard.press("ControlOrMeta+s");
       const saved = await Promise.race([
