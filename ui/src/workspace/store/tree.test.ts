@@ -201,8 +201,9 @@ describe('passes over the requests store', () => {
         ...folders.map(getRequestsByFolder),
         getRequestsByCollection('c'),
         getRequestsByCollection(null),
+        getAllRequests(),
       ]);
-      expect(lists.map((list) => list.length)).toEqual([1, 1, 1, 0, 0]);
+      expect(lists.map((list) => list.length)).toEqual([1, 1, 1, 0, 0, 3]);
       expect(reads.count()).toBe(1);
       await saveRequest(newRequest({ collectionId: 'c', folderId: 'f1' }));
       expect(await getRequestsByFolder('f1')).toHaveLength(2);

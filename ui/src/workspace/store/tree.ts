@@ -40,16 +40,16 @@ function groupRequests(requests: readonly ApiRequest[]): RequestGroups {
   return groups;
 }
 
-let sharedGroups: Promise<RequestGroups> | null = null;
+let sharedGroups: Promise<{ all: ApiRequest[]; groups: RequestGroups }> | null = null;
 
 /**
  * The lists read in one task (a refresh after a write re-reads many at once) share one read of
  * the whole store. A list read in a later task, or after a write of this module began or ended,
  * reads again, so it never sees an older store.
  */
-function requestGroups(): Promise<RequestGroups> {
+function readRequests(): Promise<{ all: ApiRequest[]; groups: RequestGroups }> {
   if (!sharedGroups) {
-    sharedGroups = getAllRecords('requests').then(groupRequests);
+    sharedGroups = getAllRecords('requests').then((all) => ({ all, groups: groupRequests(all) }));
     setTimeout(() => (sharedGroups = null), 0);
   }
   return sharedGroups;
@@ -107,11 +107,11 @@ export async function deleteFolder(id: string): Promise<void> {
 
 /** Requests directly in the collection; null gives the requests in no collection and no folder. */
 export async function getRequestsByCollection(collectionId: string | null): Promise<ApiRequest[]> {
-  return [...((await requestGroups()).get(collectionGroup(collectionId)) ?? [])];
+  return [...((await readRequests()).groups.get(collectionGroup(collectionId)) ?? [])];
 }
 
 export async function getRequestsByFolder(folderId: string): Promise<ApiRequest[]> {
-  return [...((await requestGroups()).get(folderGroup(folderId)) ?? [])];
+  return [...((await readRequests()).groups.get(folderGroup(folderId)) ?? [])];
 }
 
 export function getRequest(id: string): Promise<ApiRequest | undefined> {
@@ -149,8 +149,9 @@ export function deleteRequest(id: string): Promise<void> {
   return writingRequests(deleteRecord('requests', id));
 }
 
-export function getAllRequests(): Promise<ApiRequest[]> {
-  return getAllRecords('requests');
+/** Every stored request, unsorted; read together with the lists when they are read at once. */
+export async function getAllRequests(): Promise<ApiRequest[]> {
+  return [...(await readRequests()).all];
 }
 
 export function getAllFolders(): Promise<Folder[]> {
