@@ -62,7 +62,7 @@ export function RowMenu({
             { key: 'rename', label: t('apiExplorer.renameCollection', 'Rename'), choose: 'rename' },
             {
               key: 'variables',
-              label: t('apiExplorer.collectionVariables', 'Variables'),
+              label: t('apiExplorer.collectionVariables', { context: 'menu', defaultValue: 'Variables' }),
               choose: 'variables',
             },
             { key: 'newFolder', label: t('apiExplorer.newFolder', 'New Folder'), choose: 'newFolder' },
