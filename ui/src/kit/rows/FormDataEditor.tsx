@@ -2,9 +2,9 @@ import { Box, MenuItem, Select, Stack } from '@mui/material';
 import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { VariableRow } from '../variables/VariableContext';
-import { VariableField } from '../variables/VariableField';
 import { FileChoice } from './FileChoice';
-import { AddRowButton, CopyValueButton, EnabledBox, RemoveRowButton } from './RowButtons';
+import { LineStart, TextValue } from './LineParts';
+import { AddRowButton, RemoveRowButton } from './RowButtons';
 import { rowLine } from './rowLine';
 import { useRowList, type RowListEdits } from './useRowList';
 
@@ -48,18 +48,7 @@ const FormLine = memo(function FormLine({
   const type = row.type ?? 'text';
   return (
     <Box sx={rowLine}>
-      <EnabledBox
-        checked={row.enabled}
-        row={number}
-        onChange={(enabled) => edits.update(index, { enabled })}
-      />
-      <VariableField
-        value={row.key}
-        onChange={(key) => edits.update(index, { key })}
-        label={`${keyPlaceholder} ${number}`}
-        placeholder={keyPlaceholder}
-        sx={{ flex: 2 }}
-      />
+      <LineStart row={row} index={index} placeholder={keyPlaceholder} edits={edits} />
       <Select
         size="small"
         value={type}
@@ -77,16 +66,7 @@ const FormLine = memo(function FormLine({
           onChoose={(file) => edits.update(index, { fileRef: file, value: file.name })}
         />
       ) : (
-        <>
-          <VariableField
-            value={row.value}
-            onChange={(value) => edits.update(index, { value })}
-            label={`${valuePlaceholder} ${number}`}
-            placeholder={valuePlaceholder}
-            sx={{ flex: 3 }}
-          />
-          <CopyValueButton value={row.value} row={number} />
-        </>
+        <TextValue row={row} index={index} placeholder={valuePlaceholder} edits={edits} />
       )}
       <RemoveRowButton row={number} onRemove={() => edits.remove(index)} />
     </Box>

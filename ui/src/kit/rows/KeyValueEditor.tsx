@@ -2,8 +2,8 @@ import { Box, Stack } from '@mui/material';
 import { memo } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { VariableRow } from '../variables/VariableContext';
-import { VariableField } from '../variables/VariableField';
-import { AddRowButton, CopyValueButton, EnabledBox, RemoveRowButton } from './RowButtons';
+import { LineStart, TextValue } from './LineParts';
+import { AddRowButton, RemoveRowButton } from './RowButtons';
 import { rowLine } from './rowLine';
 import { useRowList, type RowListEdits } from './useRowList';
 
@@ -36,31 +36,17 @@ const KeyValueLine = memo(function KeyValueLine({
   keySuggestions,
   edits,
 }: KeyValueLineProps) {
-  const number = index + 1;
   return (
     <Box sx={rowLine}>
-      <EnabledBox
-        checked={row.enabled}
-        row={number}
-        onChange={(enabled) => edits.update(index, { enabled })}
-      />
-      <VariableField
-        value={row.key}
-        onChange={(key) => edits.update(index, { key })}
-        label={`${keyPlaceholder} ${number}`}
+      <LineStart
+        row={row}
+        index={index}
         placeholder={keyPlaceholder}
-        sx={{ flex: 2 }}
+        edits={edits}
         suggestions={keySuggestions}
       />
-      <VariableField
-        value={row.value}
-        onChange={(value) => edits.update(index, { value })}
-        label={`${valuePlaceholder} ${number}`}
-        placeholder={valuePlaceholder}
-        sx={{ flex: 3 }}
-      />
-      <CopyValueButton value={row.value} row={number} />
-      <RemoveRowButton row={number} onRemove={() => edits.remove(index)} />
+      <TextValue row={row} index={index} placeholder={valuePlaceholder} edits={edits} />
+      <RemoveRowButton row={index + 1} onRemove={() => edits.remove(index)} />
     </Box>
   );
 });
