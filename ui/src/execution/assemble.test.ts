@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { ApiRequest } from '../workspace/records';
 import { assemble as assembleWith, buildUrl, type Substitute } from './assemble';
-import { stripJsonComments } from './jsonComments';
+import { stripJsonComments } from '../lib/jsonText';
 import { readGlobalTimeout, readSendSettings, writeGlobalHeaders } from '../lib/settings';
 import { GLOBAL_HEADERS_KEY, GLOBAL_TIMEOUT_KEY } from '../lib/storage';
 import { jsonBody, makeRequest, row } from '../../test/records';

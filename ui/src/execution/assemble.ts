@@ -1,6 +1,6 @@
 import { formFields } from '../workspace/body';
 import type { ApiRequest, KeyValueRow } from '../workspace/records';
-import { stripJsonComments } from './jsonComments';
+import { stripJsonComments } from '../lib/jsonText';
 import { activeRows } from './variables';
 
 export type Substitute = (text: string) => string;

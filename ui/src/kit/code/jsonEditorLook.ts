@@ -1,0 +1,41 @@
+import { HighlightStyle, syntaxHighlighting } from '@codemirror/language';
+import type { Extension } from '@codemirror/state';
+import { EditorView } from '@codemirror/view';
+import { tags } from '@lezer/highlight';
+import { alpha, type Theme } from '@mui/material/styles';
+
+/** The editor's frame-less look and JSON colours, drawn from the app theme's palette and mode. */
+export function jsonEditorLook(theme: Theme): Extension {
+  const { palette } = theme;
+  const dark = palette.mode === 'dark';
+  const quiet = palette.text.disabled;
+  const view = EditorView.theme(
+    {
+      '&': { height: '100%', color: palette.text.primary, backgroundColor: 'transparent' },
+      '&.cm-focused': { outline: 'none' },
+      '.cm-scroller': { fontFamily: 'monospace', fontSize: '0.8125rem', lineHeight: 1.5 },
+      '.cm-content': { caretColor: palette.text.primary },
+      '.cm-cursor, .cm-dropCursor': { borderLeftColor: palette.text.primary },
+      '.cm-gutters': {
+        backgroundColor: 'transparent',
+        color: quiet,
+        border: 'none',
+        borderInlineEnd: `1px solid ${palette.divider}`,
+      },
+      '.cm-activeLineGutter': { backgroundColor: palette.action.hover },
+      '&.cm-focused > .cm-scroller > .cm-selectionLayer .cm-selectionBackground, .cm-selectionBackground': {
+        backgroundColor: alpha(palette.primary.main, 0.3),
+      },
+      '.cm-foldPlaceholder': { backgroundColor: palette.action.hover, border: 'none', color: quiet },
+    },
+    { dark },
+  );
+  const colours = HighlightStyle.define([
+    { tag: tags.propertyName, color: palette.primary.main },
+    { tag: tags.string, color: dark ? '#ce9178' : '#a31515' },
+    { tag: tags.number, color: dark ? '#b5cea8' : '#098658' },
+    { tag: tags.bool, color: palette.secondary.main },
+    { tag: [tags.null, tags.separator, tags.brace, tags.squareBracket], color: quiet },
+  ]);
+  return [view, syntaxHighlighting(colours)];
+}
