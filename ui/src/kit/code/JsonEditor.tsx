@@ -1,5 +1,4 @@
 import { defaultKeymap, history, historyKeymap, isolateHistory } from '@codemirror/commands';
-import { json } from '@codemirror/lang-json';
 import { bracketMatching, foldGutter, foldKeymap } from '@codemirror/language';
 import { linter } from '@codemirror/lint';
 import { Annotation, Compartment, EditorState, Transaction, type Extension } from '@codemirror/state';
@@ -11,6 +10,7 @@ import { useTranslation } from 'react-i18next';
 import { beautifyJson, type BeautifyOutcome } from './beautify';
 import { jsonEditorLook } from './jsonEditorLook';
 import { jsonProblemAt } from './jsonCheck';
+import { jsonText } from './jsonTextLanguage';
 import { toggleLineComments } from './lineComments';
 
 export interface JsonEditorHandle {
@@ -62,7 +62,7 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
           foldGutter(),
           drawSelection(),
           bracketMatching(),
-          json(),
+          jsonText(),
           keymap.of([...defaultKeymap, ...foldKeymap]),
           look.of([]),
           mode.of([]),

@@ -3,6 +3,7 @@ import type { Extension } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { tags } from '@lezer/highlight';
 import { alpha, type Theme } from '@mui/material/styles';
+import { placeholderTag } from './jsonTextLanguage';
 
 /** The editor's frame-less look and JSON colours, drawn from the app theme's palette and mode. */
 export function jsonEditorLook(theme: Theme): Extension {
@@ -36,6 +37,9 @@ export function jsonEditorLook(theme: Theme): Extension {
     { tag: tags.number, color: dark ? '#b5cea8' : '#098658' },
     { tag: tags.bool, color: palette.secondary.main },
     { tag: [tags.null, tags.separator, tags.brace, tags.squareBracket], color: quiet },
+    { tag: [tags.lineComment, tags.blockComment], color: quiet, fontStyle: 'italic' },
+    // The colour variables have in the app's other fields.
+    { tag: placeholderTag, color: '#ff9800' },
   ]);
   return [view, syntaxHighlighting(colours)];
 }
