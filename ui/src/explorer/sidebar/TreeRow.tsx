@@ -97,6 +97,9 @@ export const TreeRow = memo(function TreeRow({ row, active, highlighted, renamin
       aria-selected={row.kind === 'request' ? active : undefined}
       aria-label={row.kind === 'request' ? `${row.record.method} ${name}` : name}
       aria-roledescription={undefined}
+      // A row being renamed only stops dragging: it must not read as disabled, which would also
+      // disable its name field for assistive technology.
+      aria-disabled={undefined}
       data-testid={`tree-${row.kind}-${row.record.id}`}
       tabIndex={0}
       onClick={() => !renaming && handlers.activate(row)}
