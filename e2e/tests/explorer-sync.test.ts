@@ -139,3 +139,18 @@ test('an edit followed at once by a page reload still reaches the server', async
   await expect.poll(() => serverCollections(page, request)).toEqual(['Right before reload']);
   await expect(page.getByText('Right before reload')).toBeVisible();
 });
+
+test('Ctrl+S in the middle of an inline rename saves the name just typed', async ({ page, request }) => {
+  await signedInExplorer(page, request);
+  await newCollection(page, 'Shop');
+  await header(page).getByRole('button', { name: 'New Request', exact: true }).click();
+  const tree = page.getByRole('tree');
+  await tree.getByRole('treeitem', { name: 'GET New Request', exact: true }).dblclick();
+  const field = tree.getByRole('textbox');
+  await field.fill('List orders');
+  await page.keyboard.press('Control+s');
+  await expect(tree.getByRole('treeitem', { name: 'GET List orders', exact: true })).toBeVisible();
+  await expect(saveButton(page)).toHaveText('Saved');
+  const [shop] = (await serverDocument(page, request)) as { name: string; requests: { name: string }[] }[];
+  expect(shop.requests.map((r) => r.name)).toEqual(['List orders']);
+});

@@ -1,3 +1,5 @@
+import { writesSettled } from '../workspace/actions';
+
 /** Ctrl+S, or Cmd+S; by the key's place, so that it works in every keyboard layout. */
 export const isSaveShortcut = (event: KeyboardEvent): boolean =>
   (event.ctrlKey || event.metaKey) &&
@@ -20,6 +22,8 @@ export function installSaveShortcut(save: () => Promise<void>): () => void {
     if (focused instanceof HTMLElement && focused !== document.body) {
       focused.blur();
       await afterPendingCommits();
+      // The commit's own write must land before the draft is saved, or the older draft wins.
+      await writesSettled();
       if (focused.isConnected) focused.focus();
     }
     await save();

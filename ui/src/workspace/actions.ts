@@ -87,6 +87,30 @@ function requestListKeys(collectionId: string | null, folderId: string | null): 
   return [list, workspaceKeys.allRequestsSearch];
 }
 
+const writesInFlight = new Set<Promise<unknown>>();
+
+/**
+ * Resolves once every write action begun so far has finished, whatever its outcome, so that a
+ * save asked for just after a field committed (by losing focus) carries what it wrote.
+ */
+export async function writesSettled(): Promise<void> {
+  while (writesInFlight.size > 0) await Promise.allSettled([...writesInFlight]);
+}
+
+function tracked(actions: WorkspaceActions): WorkspaceActions {
+  const entries = Object.entries(actions).map(([name, action]) => [
+    name,
+    (...args: unknown[]) => {
+      const write = (action as (...args: unknown[]) => Promise<unknown>)(...args);
+      writesInFlight.add(write);
+      const forget = () => void writesInFlight.delete(write);
+      write.then(forget, forget);
+      return write;
+    },
+  ]);
+  return Object.fromEntries(entries) as unknown as WorkspaceActions;
+}
+
 export function workspaceActions(client: QueryClient): WorkspaceActions {
   // Nothing is refreshed or reported when the write fails: the error reaches the caller.
   async function settle(keys: QueryKey[], ...changes: Change[]): Promise<void> {
@@ -220,7 +244,7 @@ export function workspaceActions(client: QueryClient): WorkspaceActions {
       await settle([workspaceKeys.collections], collectionsReordered(ids));
     },
   };
-  return actions;
+  return tracked(actions);
 }
 
 export function useWorkspaceActions(): WorkspaceActions {
