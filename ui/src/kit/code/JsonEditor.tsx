@@ -1,7 +1,7 @@
 import { defaultKeymap, history, historyKeymap, isolateHistory } from '@codemirror/commands';
 import { bracketMatching, foldGutter, foldKeymap } from '@codemirror/language';
 import { linter } from '@codemirror/lint';
-import { Annotation, Compartment, EditorState, Transaction, type Extension } from '@codemirror/state';
+import { Annotation, Compartment, EditorState, Text, Transaction, type Extension } from '@codemirror/state';
 import { drawSelection, EditorView, keymap, lineNumbers } from '@codemirror/view';
 import Box from '@mui/material/Box';
 import { useTheme } from '@mui/material/styles';
@@ -56,7 +56,7 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
     const created = new EditorView({
       parent: host.current!,
       state: EditorState.create({
-        doc: lastText.current,
+        doc: documentOf(lastText.current),
         extensions: [
           lineNumbers(),
           foldGutter(),
@@ -103,7 +103,7 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
     lastText.current = value;
     const editor = view.current!;
     editor.dispatch({
-      changes: { from: 0, to: editor.state.doc.length, insert: value },
+      changes: { from: 0, to: editor.state.doc.length, insert: documentOf(value) },
       annotations: [fromOutside.of(true), Transaction.addToHistory.of(false)],
     });
   }, [value]);
@@ -167,6 +167,15 @@ function editing(report: (text: string) => void, problemText: () => string): Ext
         report(update.state.doc.toString());
     }),
   ];
+}
+
+/**
+ * The editor's document for a text. Without "\r" in it, splitting on "\n" alone gives the same
+ * lines as the editor's general line-break pattern in about half the time, which counts for a
+ * response body of many megabytes.
+ */
+function documentOf(text: string): Text | string {
+  return text.includes('\r') ? text : Text.of(text.split('\n'));
 }
 
 /** The one replacement that turns `before` into `after`, leaving their common start and end alone. */
