@@ -17,24 +17,21 @@ export function PanelResizeHandle({
 }) {
   const { t } = useTranslation();
 
-  function start(event: ReactPointerEvent) {
+  function start(event: ReactPointerEvent<HTMLElement>) {
     event.preventDefault();
+    // captured, so the drag keeps its events over the HTML view's frame too
+    const grip = event.currentTarget;
+    grip.setPointerCapture(event.pointerId);
     const startY = event.clientY;
     const startHeight = height;
-    const body = document.body.style;
-    const saved = { cursor: body.cursor, userSelect: body.userSelect };
-    body.cursor = 'ns-resize';
-    body.userSelect = 'none';
     const move = (moveEvent: PointerEvent) =>
       onResize(draggedPanelHeight(startHeight, startY - moveEvent.clientY, available));
-    const up = () => {
-      window.removeEventListener('pointermove', move);
-      window.removeEventListener('pointerup', up);
-      body.cursor = saved.cursor;
-      body.userSelect = saved.userSelect;
+    const end = () => {
+      grip.removeEventListener('pointermove', move);
+      grip.removeEventListener('lostpointercapture', end);
     };
-    window.addEventListener('pointermove', move);
-    window.addEventListener('pointerup', up);
+    grip.addEventListener('pointermove', move);
+    grip.addEventListener('lostpointercapture', end);
   }
 
   function step(event: KeyboardEvent) {

@@ -9,6 +9,8 @@ import { statusClass } from './statusClass';
 export function StatusChips({ response, type }: { response: ResponseRecord; type: BodyType }) {
   const { t } = useTranslation();
   const status = response.statusText ? `${response.status} ${response.statusText}` : String(response.status);
+  // code and reason, and number and unit, keep their order in a right-to-left page
+  const ltr = (text: string) => <span dir="ltr">{text}</span>;
   return (
     <Stack
       direction="row"
@@ -17,14 +19,24 @@ export function StatusChips({ response, type }: { response: ResponseRecord; type
       sx={{ flexWrap: 'wrap', minWidth: 0 }}
       data-testid="response-chips"
     >
-      <Chip size="small" color={statusClass(response.status)} label={status} data-testid="response-status" />
+      <Chip
+        size="small"
+        color={statusClass(response.status)}
+        label={ltr(status)}
+        data-testid="response-status"
+      />
       <Chip
         size="small"
         variant="outlined"
         label={t('apiExplorer.durationMs', '{{duration}} ms', { duration: response.duration })}
         data-testid="response-duration"
       />
-      <Chip size="small" variant="outlined" label={sizeText(response.size)} data-testid="response-size" />
+      <Chip
+        size="small"
+        variant="outlined"
+        label={ltr(sizeText(response.size))}
+        data-testid="response-size"
+      />
       <Chip size="small" variant="outlined" label={type.toUpperCase()} data-testid="response-type" />
     </Stack>
   );
