@@ -224,8 +224,18 @@ test('drag and drop moves and reorders, and the result survives a save and a rel
 
   await drag(page, row(page, 'GET List orders'), row(page, 'Invoices'));
   await expect.poll(() => rowNames(page)).toContain('GET List orders');
+  // Each drag starts from where the rows stand once the previous drop has been drawn.
+  const placed = (above: string, below: string) =>
+    expect
+      .poll(async () => {
+        const names = await rowNames(page);
+        return names.includes(above) && names.indexOf(above) < names.indexOf(below);
+      })
+      .toBe(true);
   await drag(page, row(page, 'POST Create order'), row(page, 'DELETE Remove user'));
+  await placed('POST Create order', 'DELETE Remove user');
   await drag(page, row(page, 'Users'), row(page, 'Billing'));
+  await placed('Billing', 'Users');
   await drag(page, row(page, 'Billing'), row(page, 'Shop'));
   const expected = [
     'Billing',

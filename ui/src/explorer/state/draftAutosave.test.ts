@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { newRequest } from '../../workspace/factories';
 import type { ApiRequest } from '../../workspace/records';
-import { startDraftAutosave, unlessDeleted } from './draftAutosave';
+import { ontoStored, startDraftAutosave } from './draftAutosave';
 import { createExplorerState } from './explorerState';
 
 let explorer: ReturnType<typeof createExplorerState>;
@@ -119,10 +119,14 @@ describe('around loads and deletions', () => {
     await autosave.stop();
   });
 
-  it('never writes a request that is no longer stored', async () => {
-    const guarded = unlessDeleted(save, async (id) => id !== 'deleted');
+  it('never writes a request that is no longer stored, and keeps where the store has it', async () => {
+    const moved = { ...request('kept'), collectionId: 'c2', folderId: 'f2', order: 9 };
+    const stored = new Map([['kept', moved]]);
+    const guarded = ontoStored(save, async (id) => stored.get(id));
     await guarded(request('deleted'));
-    await guarded(request('kept'));
-    expect(saved.map((r) => r.id)).toEqual(['kept']);
+    await guarded({ ...request('kept'), url: 'edited' });
+    expect(
+      saved.map(({ id, url, collectionId, folderId, order }) => [id, url, collectionId, folderId, order]),
+    ).toEqual([['kept', 'edited', 'c2', 'f2', 9]]);
   });
 });

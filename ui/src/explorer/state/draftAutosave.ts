@@ -16,15 +16,20 @@ export interface DraftAutosave {
 }
 
 /**
- * A save that skips a request no longer stored: a draft outliving its deleted request must not
- * bring it back.
+ * A draft saved onto its stored record. A request no longer stored is skipped: a draft outliving
+ * its deleted request must not bring it back. Where the request sits (collection, folder, order)
+ * is taken from the store: the sidebar moves and reorders it while its tab is open, and the
+ * draft, which the editor never moves, would otherwise put it back.
  */
-export function unlessDeleted(
+export function ontoStored(
   save: (request: ApiRequest) => Promise<unknown>,
-  isStored: (id: string) => Promise<boolean>,
+  getStored: (id: string) => Promise<ApiRequest | undefined>,
 ): (request: ApiRequest) => Promise<void> {
   return async (request) => {
-    if (await isStored(request.id)) await save(request);
+    const stored = await getStored(request.id);
+    if (!stored) return;
+    const { collectionId, folderId, order } = stored;
+    await save({ ...request, collectionId, folderId, order });
   };
 }
 

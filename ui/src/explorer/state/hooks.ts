@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { useWorkspaceActions } from '../../workspace/actions';
 import { addWorkspaceChangeListener } from '../../workspace/changeListeners';
 import { getRequest } from '../../workspace/store/tree';
-import { startDraftAutosave, unlessDeleted, type DraftAutosave } from './draftAutosave';
+import { ontoStored, startDraftAutosave, type DraftAutosave } from './draftAutosave';
 import { explorerState } from './explorerState';
 import { closeTabsOfDeletedRequests, startTabPersistence } from './tabPersistence';
 
@@ -29,8 +29,6 @@ export function useClosingDeletedTabs(): void {
   );
 }
 
-const isStored = async (id: string) => (await getRequest(id)) !== undefined;
-
 export type DraftSaves = Pick<DraftAutosave, 'saveNow' | 'flush' | 'acceptCurrent'>;
 
 /**
@@ -42,7 +40,7 @@ export function useDraftAutosave(): DraftSaves {
   const { saveRequest } = useWorkspaceActions();
   const running = useRef<DraftAutosave | null>(null);
   useEffect(() => {
-    const autosave = startDraftAutosave(explorerState, unlessDeleted(saveRequest, isStored));
+    const autosave = startDraftAutosave(explorerState, ontoStored(saveRequest, getRequest));
     running.current = autosave;
     return () => {
       running.current = null;
