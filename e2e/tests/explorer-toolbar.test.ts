@@ -10,8 +10,7 @@ import { localRecords, saveWorkspaceDocument, signedInExplorer, wireRequest } fr
 const screenshots = resolve(import.meta.dirname, '..', 'artifacts', 'explorer');
 const postmanFixture = resolve(
   repoRoot,
-  '..',
-  'shared',
+  'e2e',
   'fixtures',
   'postman',
   'paypal-partner-apis.postman_collection.json',

@@ -48,10 +48,10 @@ async function serverWorkspace(page: Page, request: APIRequestContext) {
 }
 
 /** Opens a collection's Variables dialog from its row menu in the sidebar. */
-async function openVariables(page: Page, collectionId: string): Promise<Locator> {
+async function openVariables(page: Page, collectionId: string, entry = 'Variables'): Promise<Locator> {
   // The row's one button is its menu button, whatever the language calls it.
   await page.getByTestId(`tree-collection-${collectionId}`).getByRole('button').click();
-  await page.getByRole('menuitem', { name: 'Variables', exact: true }).click();
+  await page.getByRole('menuitem', { name: entry, exact: true }).click();
   const dialog = page.getByRole('dialog');
   await expect(dialog).toBeVisible();
   // Once it has finished fading in, for the screenshots.
@@ -139,7 +139,7 @@ test('collection variables: chips, Tab completion and a variable created from it
   await page.reload();
   await page.getByRole('button', { name: 'Switch Language' }).click();
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
-  const hebrew = await openVariables(page, 'col-shop');
+  const hebrew = await openVariables(page, 'col-shop', 'משתנים');
   await expect(hebrew.getByRole('button', { name: 'הוסף שורה' })).toBeVisible();
   await page.screenshot({ path: resolve(screenshots, 'variables-he.png') });
 });
