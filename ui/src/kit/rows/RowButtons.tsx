@@ -1,12 +1,8 @@
 import AddIcon from '@mui/icons-material/Add';
-import ContentCopyIcon from '@mui/icons-material/ContentCopy';
 import DeleteOutlineIcon from '@mui/icons-material/DeleteOutlined';
-import { Button, Checkbox, IconButton, Tooltip } from '@mui/material';
-import { useEffect, useRef, useState } from 'react';
+import { Button, Checkbox, IconButton } from '@mui/material';
 import { useTranslation } from 'react-i18next';
-import { copyToClipboard } from '../../lib/clipboard';
-
-const CONFIRM_MS = 1_500;
+import { CopyButton } from '../CopyButton';
 
 /** Row numbers make each control's accessible name unique within its list. */
 export function EnabledBox({
@@ -30,32 +26,11 @@ export function EnabledBox({
   );
 }
 
-/** Copies the raw value, placeholders as typed; confirms only when the clipboard took it. */
+/** Copies the raw value, placeholders as typed. */
 export function CopyValueButton({ value, row }: { value: string; row: number }) {
   const { t } = useTranslation();
-  const [copied, setCopied] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout>>(undefined);
-  useEffect(() => () => clearTimeout(timer.current), []);
-  const title = copied ? t('common.copied', 'Copied!') : t('apiExplorer.copyValue', 'Copy value');
-  return (
-    <Tooltip title={title}>
-      <span>
-        <IconButton
-          size="small"
-          disabled={value === ''}
-          aria-label={`${t('apiExplorer.copyValue', 'Copy value')} ${row}`}
-          onClick={async () => {
-            if (!(await copyToClipboard(value))) return;
-            setCopied(true);
-            clearTimeout(timer.current);
-            timer.current = setTimeout(() => setCopied(false), CONFIRM_MS);
-          }}
-        >
-          <ContentCopyIcon fontSize="inherit" />
-        </IconButton>
-      </span>
-    </Tooltip>
-  );
+  const hint = t('apiExplorer.copyValue', 'Copy value');
+  return <CopyButton text={value} hint={hint} name={`${hint} ${row}`} confirmMs={1_500} iconSize="inherit" />;
 }
 
 export function RemoveRowButton({ row, onRemove }: { row: number; onRemove(): void }) {
