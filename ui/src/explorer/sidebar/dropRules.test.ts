@@ -1,6 +1,7 @@
 import { QueryClient } from '@tanstack/react-query';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { freshLocalStore } from '../../../test/localStore';
+import { makeRequest } from '../../../test/records';
 import { workspaceActions } from '../../workspace/actions';
 import { addWorkspaceChangeListener } from '../../workspace/changeListeners';
 import type { ApiRequest, Collection, Folder } from '../../workspace/records';
@@ -51,24 +52,7 @@ const request = (
   collectionId: string | null,
   folderId: string | null,
   order: number,
-): ApiRequest => ({
-  id,
-  name: id,
-  collectionId,
-  folderId,
-  order,
-  method: 'GET',
-  url: '',
-  auth: null,
-  headers: [],
-  params: [],
-  body: { type: 'none', content: '' },
-  preScript: '',
-  postScript: '',
-  timeout: null,
-  createdAt: time,
-  updatedAt: time,
-});
+): ApiRequest => makeRequest({ id, name: id, collectionId, folderId, order });
 
 const C1 = collection('C1', 0);
 const C2 = collection('C2', 1);
