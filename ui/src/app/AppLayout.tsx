@@ -5,6 +5,9 @@ import TranslateIcon from '@mui/icons-material/Translate';
 import { AppBar, Box, Divider, IconButton, Toolbar, Tooltip, Typography, useMediaQuery } from '@mui/material';
 import { useTranslation } from 'react-i18next';
 import { Outlet, useLocation } from 'react-router';
+import { GlobalSettingsDialogs } from '../explorer/dialogs/GlobalSettingsDialogs';
+import { EnvironmentSelector } from '../explorer/environments/EnvironmentSelector';
+import { QuickSearchPalette } from '../explorer/palette/QuickSearchPalette';
 import { ExplorerToolbar } from '../explorer/toolbar/ExplorerToolbar';
 import { isNarrow } from '../kit/narrowLayout';
 import { ReloadFromServerButton } from '../sync/ReloadFromServerButton';
@@ -36,6 +39,8 @@ export function AppLayout() {
           <Outlet />
         </DateFrame>
       </Box>
+      <QuickSearchPalette />
+      <GlobalSettingsDialogs />
       <ConfirmDialog />
       <NotificationBar />
     </Box>
@@ -63,6 +68,7 @@ function HeaderBar() {
         <Box sx={{ flex: 1 }} />
         {explorerShown && (
           <>
+            <EnvironmentSelector />
             <ReloadFromServerButton />
             <SyncStatusButton />
           </>

@@ -4,6 +4,7 @@ import { CreateNewDialog } from './dialogs/CreateNewDialog';
 import { NarrowExplorer } from './narrow/NarrowExplorer';
 import { RequestArea } from './RequestArea';
 import { Sidebar } from './sidebar/Sidebar';
+import { TabStrip } from './tabs/TabStrip';
 import { useTabPersistence } from './state/hooks';
 import { useActiveCollectionCheck } from './useActiveCollectionCheck';
 import { useRequestRoute } from './useRequestRoute';
@@ -24,6 +25,7 @@ export function ExplorerScreen() {
         <>
           <Sidebar />
           <Box component="section" sx={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column' }}>
+            <TabStrip />
             <RequestArea />
           </Box>
         </>

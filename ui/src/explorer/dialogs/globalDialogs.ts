@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 
-export type GlobalDialog = 'headers' | 'timeout';
+export type GlobalDialog = 'variables' | 'headers' | 'timeout';
 
 interface GlobalDialogsState {
   /** The global-settings dialog on show, or null. */
@@ -9,7 +9,7 @@ interface GlobalDialogsState {
   close(): void;
 }
 
-/** Which global-settings dialog the toolbar's Settings menu asked for; the dialogs read it. */
+/** Which global dialog the toolbar's Settings menu or the user menu asked for; the dialogs read it. */
 export const globalDialogs = create<GlobalDialogsState>((set) => ({
   open: null,
   openDialog: (dialog) => set({ open: dialog }),

@@ -1,0 +1,4 @@
+/** The environment drop-down of the header. */
+export function EnvironmentSelector() {
+  return null;
+}
