@@ -1,0 +1,22 @@
+/** Header names offered by the key field of every header editor, in the order offered. */
+export const HEADER_SUGGESTIONS: readonly string[] = [
+  'Accept',
+  'Accept-Encoding',
+  'Accept-Language',
+  'Authorization',
+  'Cache-Control',
+  'Content-Type',
+  'Content-Length',
+  'Cookie',
+  'Host',
+  'Origin',
+  'Referer',
+  'User-Agent',
+  'Connection',
+  'If-None-Match',
+  'If-Modified-Since',
+  'Range',
+  'X-Requested-With',
+  'X-Api-Key',
+  'X-CSRF-Token',
+];
