@@ -4,7 +4,7 @@ import { explorerState } from './state/explorerState';
 import { workspaceKeys } from '../workspace/queryKeys';
 import type { ResponseRecord } from '../workspace/records';
 import { explorerPipelineDeps } from './explorerWiring';
-import { useGlobalVariables } from './globalVariables';
+import { useGlobalVariables } from '../workspace/globalVariables';
 import { makeRequest, row } from '../../test/records';
 
 const record = (status: number): ResponseRecord => ({

@@ -10,7 +10,7 @@ import type { Collection, Environment } from '../workspace/records';
 import { saveResponseLog } from '../workspace/store/history';
 import { chooseEnvironment, restoreActiveEnvironment } from './activeEnvironment';
 import { execute, type PipelineDeps } from '../execution/execute';
-import { useGlobalVariables } from './globalVariables';
+import { useGlobalVariables } from '../workspace/globalVariables';
 import { readSendSettings } from '../lib/settings';
 import { runPostRequestScript } from '../execution/script/runScript';
 import { chooseTransport } from '../execution/transport';

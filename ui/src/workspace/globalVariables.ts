@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import type { KeyValueRow } from '../workspace/records';
+import type { KeyValueRow } from './records';
 import { GLOBAL_VARIABLES_KEY, readRows, writeRows } from '../lib/storage';
 
 export interface GlobalVariableStore {
