@@ -1,3 +1,4 @@
+import { releaseFocus } from '../lib/releaseFocus';
 import type { ApiRequest, ResponseRecord, ScriptLogEntry } from '../workspace/records';
 import { assemble, type SendSettings, type Substitute } from './assemble';
 import { failureRecord } from './failures';
@@ -29,12 +30,6 @@ export interface PipelineDeps {
   historyWritten(requestId: string): void;
   /** Called after a script wrote environment variables. */
   environmentsWritten(): void;
-}
-
-function releaseFocus(): void {
-  if (typeof document === 'undefined') return;
-  const focused = document.activeElement;
-  if (focused instanceof HTMLElement) focused.blur();
 }
 
 /** Sends and reads the response; a time-out fires the abort only while waiting for the head. */
