@@ -180,6 +180,18 @@ describe.each([
     expect(record.duration).toBeLessThan(1200);
   });
 
+  it.each(['api.example.com/x', '', '/v7/health', 'ftp://{{base}}'])(
+    'refuses the URL %j with a status-0 record and sends nothing',
+    async (url) => {
+      const before = server.received.length;
+      const h = await run(makeRequest({ url, postScript: 'never' }), []);
+      expect(h.shown()).toMatchObject({ status: 0, statusText: 'Network Error', duration: 0, size: 0 });
+      expect(h.shown()!.body).toMatch(/^Cannot send .*must start with http:\/\/ or https:\/\//);
+      expect(await h.history).toEqual(['req-1', h.shown()]);
+      expect(server.received.length).toBe(before);
+    },
+  );
+
   it('sends nothing while a send is in flight', async () => {
     const h = harness(get('/slow-body?ms=300'), transport);
     if (transport === hostTransport)

@@ -2,6 +2,7 @@ import { releaseFocus } from '../lib/releaseFocus';
 import type { ApiRequest, ResponseRecord, ScriptLogEntry } from '../workspace/records';
 import { assemble, type SendSettings, type Substitute } from './assemble';
 import { failureRecord } from './failures';
+import { urlRefusal } from './sendableUrl';
 import { bodySize, captureHeaders, decodeBody, prettyPrint } from './responseBody';
 import { timerDelay } from './timerDelay';
 import type { Transport } from './transport';
@@ -35,6 +36,9 @@ export interface PipelineDeps {
 /** Sends and reads the response; a time-out fires the abort only while waiting for the head. */
 async function send(draft: ApiRequest, deps: PipelineDeps): Promise<ResponseRecord> {
   const request = assemble(draft, deps.substitution(draft), deps.sendSettings());
+  // Checked here, before either transport, so the browser and the desktop host refuse alike.
+  const refusal = urlRefusal(request.url);
+  if (refusal !== null) throw new SendFailure(new Error(refusal), null);
   const abort = new AbortController();
   let timedOut = false;
   const timer =
