@@ -1,4 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
+import { copyRecord } from '../../workspace/copy';
 import { newRequest } from '../../workspace/factories';
 import type { ApiRequest, ResponseRecord } from '../../workspace/records';
 import { createExplorerState, type OpenTab } from './explorerState';
@@ -77,6 +78,24 @@ describe('the draft', () => {
     state().setDraftRequest({ ...request('a'), url: 'new' });
     expect(state().openTabs[0].draft.url).toBe('new');
     expect(state().activeResponse).toBeNull();
+  });
+
+  it('a chosen upload file survives switching tabs and back, and stays out of the stored form', () => {
+    openAll('a', 'b');
+    state().openTab(request('a'));
+    const photo = new File(['png bytes'], 'photo.png');
+    const fileRow = { key: 'f', value: 'photo.png', enabled: true, type: 'file' as const, fileRef: photo };
+    state().patchDraftRequest({ body: { type: 'form-data', content: '', formData: [fileRow] } });
+    state().openTab(request('b'));
+    state().openTab(request('a'));
+    expect(state().draftRequest!.body.formData![0].fileRef).toBe(photo);
+    expect(state().openTabs[0].draft).not.toBe(state().draftRequest);
+    expect(copyRecord(state().draftRequest!).body.formData![0]).toEqual({
+      key: 'f',
+      value: 'photo.png',
+      enabled: true,
+      type: 'file',
+    });
   });
 });
 

@@ -1,6 +1,6 @@
 import { useStore } from 'zustand';
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { copyRecord } from '../../workspace/copy';
+import { copyDraft } from '../../workspace/copy';
 import type { ApiRequest, ResponseRecord } from '../../workspace/records';
 
 export interface OpenTab {
@@ -77,7 +77,7 @@ function activate(tab: OpenTab | undefined): Partial<ExplorerFields> {
   return {
     activeTabId: tab?.requestId ?? null,
     activeRequestId: tab?.requestId ?? null,
-    draftRequest: tab ? copyRecord(tab.draft) : null,
+    draftRequest: tab ? copyDraft(tab.draft) : null,
     activeResponse: tab?.response ?? null,
   };
 }
@@ -125,8 +125,8 @@ export function createExplorerState(): StoreApi<ExplorerState> {
         set(activate(open));
         return;
       }
-      const tab: OpenTab = { requestId: request.id, draft: copyRecord(request), response: null };
-      set({ openTabs: [...get().openTabs, tab], ...activate(tab), draftRequest: copyRecord(request) });
+      const tab: OpenTab = { requestId: request.id, draft: copyDraft(request), response: null };
+      set({ openTabs: [...get().openTabs, tab], ...activate(tab), draftRequest: copyDraft(request) });
     },
     closeTab(id) {
       const { openTabs, activeTabId } = get();
