@@ -1,3 +1,4 @@
+import CheckIcon from '@mui/icons-material/Check';
 import ContentCopyIcon from '@mui/icons-material/ContentCopy';
 import { IconButton, Tooltip } from '@mui/material';
 import { useEffect, useRef, useState } from 'react';
@@ -12,12 +13,22 @@ export interface CopyButtonProps {
   name?: string;
   /** How long "Copied!" stays. */
   confirmMs: number;
+  /** Whether the icon turns into a green check mark while "Copied!" stays. */
+  checkMark?: boolean;
   iconSize?: 'inherit' | 'small';
   testId?: string;
 }
 
 /** Copies the text as given; says "Copied!" only when the clipboard took it. Disabled when empty. */
-export function CopyButton({ text, hint, name, confirmMs, iconSize = 'small', testId }: CopyButtonProps) {
+export function CopyButton({
+  text,
+  hint,
+  name,
+  confirmMs,
+  checkMark = false,
+  iconSize = 'small',
+  testId,
+}: CopyButtonProps) {
   const { t } = useTranslation();
   const [copied, setCopied] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout>>(undefined);
@@ -37,7 +48,11 @@ export function CopyButton({ text, hint, name, confirmMs, iconSize = 'small', te
             timer.current = setTimeout(() => setCopied(false), confirmMs);
           }}
         >
-          <ContentCopyIcon fontSize={iconSize} />
+          {copied && checkMark ? (
+            <CheckIcon fontSize={iconSize} color="success" />
+          ) : (
+            <ContentCopyIcon fontSize={iconSize} />
+          )}
         </IconButton>
       </span>
     </Tooltip>
