@@ -1,29 +1,42 @@
-import { Box, Typography } from '@mui/material';
-import { useTranslation } from 'react-i18next';
-import { MethodLabel } from '../kit/MethodLabel';
+import { Box, useMediaQuery } from '@mui/material';
+import { useState } from 'react';
+import { isNarrow } from '../kit/narrowLayout';
+import { RequestEditor } from './editor/RequestEditor';
+import { useElementHeight } from './editor/useElementHeight';
+import { useSendShortcut } from './editor/useSendShortcut';
+import { ResponsePanel } from './response/ResponsePanel';
 import { useExplorerState } from './state/explorerState';
+import { ExplorerVariablesProvider } from './variables/ExplorerVariablesProvider';
 
-/** The open request's place in the page: its method and name, or a hint when none is open. */
+/** Room kept for the editor's tab row and a line of its content above the response panel. */
+const EDITOR_TABS_ROOM = 88;
+
+/** The open request: its URL bar and editor tabs, and the response panel under them. */
 export function RequestArea() {
-  const { t } = useTranslation();
+  const narrow = useMediaQuery(isNarrow);
   const draft = useExplorerState((state) => state.draftRequest);
-  if (!draft)
-    return (
-      <Box sx={{ height: '100%', display: 'grid', placeItems: 'center', p: 3 }}>
-        <Typography color="text.secondary">
-          {t('apiExplorer.noRequestSelected', 'Select a request from the sidebar')}
-        </Typography>
-      </Box>
-    );
+  const [area, setArea] = useState<HTMLDivElement | null>(null);
+  const [bar, setBar] = useState<HTMLDivElement | null>(null);
+  const areaHeight = useElementHeight(area);
+  const barHeight = useElementHeight(bar);
+  useSendShortcut();
   return (
-    <Box
-      data-testid="open-request"
-      sx={{ display: 'flex', alignItems: 'center', gap: 1.5, p: 2, borderBottom: 1, borderColor: 'divider' }}
-    >
-      <MethodLabel method={draft.method} />
-      <Typography variant="h6" component="h2" noWrap>
-        {draft.name}
-      </Typography>
-    </Box>
+    <ExplorerVariablesProvider>
+      <Box
+        ref={setArea}
+        data-testid="request-area"
+        sx={{
+          flex: 1,
+          height: '100%',
+          minHeight: 0,
+          display: 'flex',
+          flexDirection: 'column',
+          overflowY: narrow ? 'auto' : 'hidden',
+        }}
+      >
+        <RequestEditor key={draft?.id ?? ''} draft={draft} barRef={setBar} />
+        <ResponsePanel available={areaHeight - barHeight - EDITOR_TABS_ROOM} />
+      </Box>
+    </ExplorerVariablesProvider>
   );
 }

@@ -1,9 +1,14 @@
-import { LinesView } from './LinesView';
+import { useTranslation } from 'react-i18next';
+import { JsonEditor } from '../../kit/code/JsonEditor';
 
 /**
- * The place of the read-only JSON editor. Until it is ready the already pretty-printed body is
- * shown as plain lines, drawn only where in view like the other text bodies.
+ * A JSON body in the read-only editor, filling its place. The pipeline has already laid it out,
+ * and the editor draws only the lines in view and runs no check in read-only mode, so a body of
+ * many megabytes is handed over as it is, without a copy.
  */
 export function JsonBodyView({ json }: { json: string }) {
-  return <LinesView text={json} />;
+  const { t } = useTranslation();
+  return (
+    <JsonEditor value={json} readOnly height="100%" label={t('apiExplorer.responseJson', 'Response body')} />
+  );
 }

@@ -1,0 +1,22 @@
+/** The header names the Headers tab offers while a key is typed, in this order. */
+export const HEADER_SUGGESTIONS: readonly string[] = [
+  'Accept',
+  'Accept-Encoding',
+  'Accept-Language',
+  'Authorization',
+  'Cache-Control',
+  'Content-Type',
+  'Content-Length',
+  'Cookie',
+  'Host',
+  'Origin',
+  'Referer',
+  'User-Agent',
+  'Connection',
+  'If-None-Match',
+  'If-Modified-Since',
+  'Range',
+  'X-Requested-With',
+  'X-Api-Key',
+  'X-CSRF-Token',
+];
