@@ -2,7 +2,9 @@ import { Box, useMediaQuery } from '@mui/material';
 import { isNarrow } from '../kit/narrowLayout';
 import { CreateNewDialog } from './dialogs/CreateNewDialog';
 import { NarrowExplorer } from './narrow/NarrowExplorer';
+import { usePageShortcuts } from './pageShortcuts';
 import { RequestArea } from './RequestArea';
+import { useRequestSeed } from './seed/useRequestSeed';
 import { Sidebar } from './sidebar/Sidebar';
 import { TabStrip } from './tabs/TabStrip';
 import { useTabPersistence } from './state/hooks';
@@ -14,8 +16,11 @@ import { useWorkspaceSync } from './useWorkspaceSync';
 export function ExplorerScreen() {
   const narrow = useMediaQuery(isNarrow);
   useWorkspaceSync();
+  // The restore comes first, so neither the seed nor the route opens a tab it would replace.
   const tabsRestored = useTabPersistence();
-  useRequestRoute(tabsRestored);
+  const seedTaken = useRequestSeed(tabsRestored);
+  useRequestRoute(seedTaken);
+  usePageShortcuts();
   useActiveCollectionCheck();
   return (
     <Box data-testid="workspace-screen" sx={{ display: 'flex', height: '100%', minHeight: 0 }}>

@@ -1,4 +1,4 @@
-import { writesSettled } from '../workspace/actions';
+import { commitFocusedField } from './commitFocus';
 
 /** Ctrl+S, or Cmd+S; by the key's place, so that it works in every keyboard layout. */
 export const isSaveShortcut = (event: KeyboardEvent): boolean =>
@@ -6,9 +6,6 @@ export const isSaveShortcut = (event: KeyboardEvent): boolean =>
   !event.altKey &&
   !event.shiftKey &&
   (event.code === 'KeyS' || event.key.toLowerCase() === 's');
-
-/** Lets the handlers that a field runs on losing focus start their writes first. */
-const afterPendingCommits = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 /**
  * Installs the window's save shortcut, ahead of every other handler and instead of the
@@ -18,14 +15,8 @@ const afterPendingCommits = () => new Promise((resolve) => setTimeout(resolve, 0
  */
 export function installSaveShortcut(save: () => Promise<void>): () => void {
   async function commitFocusedThenSave(): Promise<void> {
-    const focused = document.activeElement;
-    if (focused instanceof HTMLElement && focused !== document.body) {
-      focused.blur();
-      await afterPendingCommits();
-      // The commit's own write must land before the draft is saved, or the older draft wins.
-      await writesSettled();
-      if (focused.isConnected) focused.focus();
-    }
+    const focused = await commitFocusedField();
+    if (focused?.isConnected) focused.focus();
     await save();
   }
   const onKeyDown = (event: KeyboardEvent) => {

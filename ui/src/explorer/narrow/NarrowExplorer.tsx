@@ -8,6 +8,7 @@ import type { ApiRequest } from '../../workspace/records';
 import { RequestArea } from '../RequestArea';
 import { useOpenRequest } from '../requestRoute';
 import { useExplorerState } from '../state/explorerState';
+import { TabStrip } from '../tabs/TabStrip';
 import { AllRequestsList } from './AllRequestsList';
 import { TOP_PLACE, type BrowserPlace } from './browserPlace';
 import { CollectionsBrowser } from './CollectionsBrowser';
@@ -47,7 +48,14 @@ export function NarrowExplorer() {
           <CollectionsBrowser place={place} onPlace={setPlace} onOpenRequest={open} />
         )}
         {view === 'allRequests' && <AllRequestsList onOpenRequest={open} />}
-        {view === 'request' && <RequestArea />}
+        {view === 'request' && (
+          <Box sx={{ height: '100%', display: 'flex', flexDirection: 'column' }}>
+            <TabStrip />
+            <Box sx={{ flex: 1, minHeight: 0 }}>
+              <RequestArea />
+            </Box>
+          </Box>
+        )}
       </Box>
       <Paper square elevation={0} sx={{ borderTop: 1, borderColor: 'divider' }}>
         <BottomNavigation showLabels value={view} onChange={(_event, next: NarrowView) => setView(next)}>

@@ -1,7 +1,7 @@
 import type { StoreApi } from 'zustand/vanilla';
 import { reportWorkspaceChange } from '../../workspace/changeListeners';
 import { getTabsState, saveTabsState } from '../../workspace/store/tabs';
-import { getRequest } from '../../workspace/store/tree';
+import { getRequestsById } from '../../workspace/store/tree';
 import type { ExplorerState, OpenTab } from './explorerState';
 
 /** What the stored tab layout holds: ids, order, pins and the active tab. */
@@ -13,12 +13,20 @@ function layoutOf({ openTabs, activeTabId }: ExplorerState): string {
 export async function restoreStoredTabs(explorer: StoreApi<ExplorerState>): Promise<void> {
   const stored = await getTabsState();
   if (!stored || stored.openTabIds.length === 0) return;
-  const tabs: OpenTab[] = [];
-  for (const id of stored.openTabIds) {
-    const request = await getRequest(id);
-    if (request)
-      tabs.push({ requestId: id, draft: request, response: null, pinned: stored.pinnedTabIds.includes(id) });
-  }
+  // One read for all of them, so a hundred stored tabs open about as fast as one.
+  const requests = await getRequestsById(stored.openTabIds);
+  const tabs = requests.flatMap((request): OpenTab[] =>
+    request
+      ? [
+          {
+            requestId: request.id,
+            draft: request,
+            response: null,
+            pinned: stored.pinnedTabIds.includes(request.id),
+          },
+        ]
+      : [],
+  );
   if (tabs.length > 0) explorer.getState().restoreTabs(tabs, stored.activeTabId);
 }
 
@@ -30,19 +38,21 @@ export async function restoreStoredTabs(explorer: StoreApi<ExplorerState>): Prom
 export async function rebuildTabsFromStore(explorer: StoreApi<ExplorerState>): Promise<void> {
   const { openTabs, activeTabId } = explorer.getState();
   if (openTabs.length === 0) return;
-  const tabs: OpenTab[] = [];
-  for (const tab of openTabs) {
-    const request = await getRequest(tab.requestId);
-    if (request) tabs.push({ ...tab, draft: request });
-  }
+  const requests = await getRequestsById(openTabs.map((tab) => tab.requestId));
+  const tabs = openTabs.flatMap((tab, i): OpenTab[] => {
+    const request = requests[i];
+    return request ? [{ ...tab, draft: request }] : [];
+  });
   explorer.getState().restoreTabs(tabs, activeTabId);
 }
 
 /** Closes the tabs whose requests are no longer stored (after a deletion with its cascade). */
 export async function closeTabsOfDeletedRequests(explorer: StoreApi<ExplorerState>): Promise<void> {
-  for (const tab of explorer.getState().openTabs) {
-    if (!(await getRequest(tab.requestId))) explorer.getState().closeTab(tab.requestId);
-  }
+  const { openTabs } = explorer.getState();
+  const requests = await getRequestsById(openTabs.map((tab) => tab.requestId));
+  openTabs.forEach((tab, i) => {
+    if (!requests[i]) explorer.getState().closeTab(tab.requestId);
+  });
 }
 
 /**

@@ -118,6 +118,16 @@ export function getRequest(id: string): Promise<ApiRequest | undefined> {
   return getRecord('requests', id);
 }
 
+/** The requests of the ids, in their order, read in one transaction; undefined where none is stored. */
+export function getRequestsById(ids: readonly string[]): Promise<(ApiRequest | undefined)[]> {
+  return withDatabase(async (db) => {
+    const tx = db.transaction('requests', 'readonly');
+    const found = await Promise.all(ids.map((id) => tx.store.get(id)));
+    await tx.done;
+    return found;
+  });
+}
+
 /** File handles are transient: the stored form never holds them. */
 export function saveRequest(request: ApiRequest): Promise<boolean> {
   return writingRequests(saveRecord('requests', copyRecord(request)));

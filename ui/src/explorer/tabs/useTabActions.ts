@@ -1,0 +1,66 @@
+import { useMemo } from 'react';
+import { useNavigate } from 'react-router';
+import { commitFocusedField } from '../commitFocus';
+import { EXPLORER_PATH, requestPath } from '../requestRoute';
+import { explorerState } from '../state/explorerState';
+
+export interface TabActions {
+  /** Makes an open tab the active one and shows its route; the active tab stays as it is. */
+  activate(id: string): Promise<void>;
+  /** Closes a tab; when it was the active one, the route follows the tab that took its place. */
+  close(id: string): Promise<void>;
+  /** Closes the active tab, if there is one (Ctrl/Cmd+W, F4). */
+  closeActive(): Promise<void>;
+  closeOthers(id: string): Promise<void>;
+  closeAll(): Promise<void>;
+  togglePin(id: string): void;
+}
+
+const state = () => explorerState.getState();
+
+/**
+ * What the tab strip, its menus and the close shortcut do to the tabs. Each action that closes
+ * or switches first commits the field being edited, so its text lands in the draft of the tab it
+ * was typed in before that tab closes or stops being the active one.
+ */
+export function useTabActions(): TabActions {
+  const navigate = useNavigate();
+  return useMemo(() => {
+    const showActive = () => {
+      const id = state().activeTabId;
+      void navigate(id ? requestPath(id) : EXPLORER_PATH);
+    };
+    const close = async (id: string) => {
+      await commitFocusedField();
+      const wasActive = state().activeTabId === id;
+      state().closeTab(id);
+      if (wasActive) showActive();
+    };
+    return {
+      async activate(id) {
+        await commitFocusedField();
+        const tab = state().openTabs.find((open) => open.requestId === id);
+        if (!tab || state().activeTabId === id) return;
+        state().openTab(tab.draft);
+        void navigate(requestPath(id));
+      },
+      close,
+      async closeActive() {
+        await commitFocusedField();
+        const id = state().activeTabId;
+        if (id) await close(id);
+      },
+      async closeOthers(id) {
+        await commitFocusedField();
+        state().closeOtherTabs(id);
+        showActive();
+      },
+      async closeAll() {
+        await commitFocusedField();
+        state().closeAllTabs();
+        void navigate(EXPLORER_PATH);
+      },
+      togglePin: (id) => state().togglePin(id),
+    };
+  }, [navigate]);
+}
