@@ -4,6 +4,7 @@ import { LoginPage } from '../account/LoginPage';
 import { SignupPage } from '../account/SignupPage';
 import { AuthGate } from './AuthGate';
 import { ErrorScreen } from './ErrorScreen';
+import { JoinWorkspaceRoute } from './JoinWorkspaceRoute';
 import { NotFoundScreen } from './NotFoundScreen';
 import { RootFrame } from './RootFrame';
 
@@ -28,6 +29,9 @@ export const routes: RouteObject[] = [
       { index: true, element: <Navigate to="/api-explorer" replace /> },
       { path: 'login', element: <LoginPage /> },
       { path: 'signup', element: <SignupPage /> },
+      // Without an id the page shows its error.
+      { path: 'join-workspace', element: <JoinWorkspaceRoute /> },
+      { path: 'join-workspace/:invite_id', element: <JoinWorkspaceRoute /> },
       { path: 'auth/google/callback', element: <GoogleCallbackPage /> },
       { path: '*', element: <NotFoundScreen /> },
       {
