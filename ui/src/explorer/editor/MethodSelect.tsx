@@ -30,7 +30,6 @@ export function MethodSelect({
       disabled={disabled}
       onChange={(event) => onChange(event.target.value)}
       inputProps={{ 'aria-label': t('apiExplorer.method', 'Method') }}
-      SelectDisplayProps={{ 'data-testid': 'method-select' } as object}
       sx={{
         minWidth: 96,
         flexShrink: 0,
