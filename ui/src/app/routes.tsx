@@ -14,7 +14,7 @@ const appLayout = async () => ({ Component: (await import('./AppLayout')).AppLay
 const explorerScreen = async () => ({
   Component: (await import('../explorer/ExplorerScreen')).ExplorerScreen,
 });
-const mockScreen = async () => ({ Component: (await import('../mock/MockScreen')).MockScreen });
+const mockScreen = async () => ({ Component: (await import('../mock/MockwellPage')).MockwellPage });
 
 /** Drawn while the routes of the first address load: nothing, as before the English texts arrive. */
 const NothingYet = () => null;
