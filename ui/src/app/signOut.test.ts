@@ -1,11 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fakeServer } from '../../test/fakeServer';
+import { envelope, fakeServer } from '../../test/fakeServer';
 import { freshLocalStore } from '../../test/localStore';
 import { useAuthStore } from '../account/authStore';
 import { completeSignIn } from '../account/signInFlow';
 import { toUserSet } from '../api/userSet';
 import { explorerState } from '../explorer/state/explorerState';
 import { changeQueue } from '../sync/changeQueue';
+import { syncState } from '../sync/syncState';
 import { useWorkspaceStore } from '../workspace/serverDocument';
 import { getAllRequests, getCollections } from '../workspace/store/tree';
 import { signOut } from './signOut';
@@ -27,7 +28,6 @@ describe('sign-out', () => {
     expect(await getCollections()).toHaveLength(1);
     explorerState.getState().setActiveCollection('c1');
     explorerState.getState().setSearchOpen(true);
-    changeQueue.getState().setAll([{ id: 'op-1' } as never]);
     localStorage.setItem('access_token', 't');
     localStorage.setItem('login_cookie_token', 'c');
     localStorage.setItem('theme-mode', 'dark');
@@ -49,5 +49,46 @@ describe('sign-out', () => {
     expect(await getAllRequests()).toEqual([]);
     expect(explorerState.getState()).toMatchObject({ activeCollectionId: null, searchOpen: false });
     expect(changeQueue.getState().changes).toEqual([]);
+  });
+
+  describe('with unsaved work', () => {
+    const queued = { id: 'op-1', type: 'update_collection', createdAt: '2026-01-01T00:00:00.000Z' } as never;
+
+    async function signedInWithUnsavedWork() {
+      await completeSignIn(toUserSet({ id: 'w1', collections: [{ id: 'c1', name: 'C' }] }), () => {});
+      localStorage.setItem('access_token', 't');
+      localStorage.setItem('save-mode', 'change_queue');
+      changeQueue.getState().setAll([queued]);
+      syncState.getState().markDirty();
+    }
+
+    it('saves it first, then signs out', async () => {
+      await signedInWithUnsavedWork();
+      const server = fakeServer({ '/commit_user_set': envelope({ results: [{ success: true }] }) });
+      const confirmDiscard = vi.fn(async () => true);
+      const navigate = vi.fn();
+      await signOut(navigate, undefined, confirmDiscard);
+      expect(server.calls.map((c) => [c.path, c.body])).toEqual([
+        ['/commit_user_set', { changes: [queued] }],
+      ]);
+      expect(confirmDiscard).not.toHaveBeenCalled();
+      expect(navigate).toHaveBeenCalledWith('/login', { replace: true });
+    });
+
+    it.each([
+      ['declined: stays signed in with the work kept', false],
+      ['accepted: signs out and empties the queue', true],
+    ])('a failed save asks before discarding; %s', async (_, answer) => {
+      await signedInWithUnsavedWork();
+      fakeServer({ '/commit_user_set': envelope({}, 500) });
+      const confirmDiscard = vi.fn(async () => answer);
+      const navigate = vi.fn();
+      await signOut(navigate, undefined, confirmDiscard);
+      expect(confirmDiscard).toHaveBeenCalledOnce();
+      expect(navigate).toHaveBeenCalledTimes(answer ? 1 : 0);
+      expect(localStorage.getItem('access_token') === null).toBe(answer);
+      expect(changeQueue.getState().changes).toEqual(answer ? [] : [queued]);
+      expect(await getCollections()).toHaveLength(answer ? 0 : 1);
+    });
   });
 });
