@@ -4,11 +4,10 @@ import FiberManualRecord from '@mui/icons-material/FiberManualRecord';
 import Folder from '@mui/icons-material/Folder';
 import FolderOpen from '@mui/icons-material/FolderOpen';
 import { MethodLabel } from '../../kit/MethodLabel';
+import { MOCK_REQUESTS } from '../seed/openSeed';
 import type { DragItem } from './dropRules';
 
 export const RECORDING_GREEN = '#76ff03';
-/** The collection that receives the requests sent over from the mock-server screens. */
-export const MOCK_REQUESTS = 'Mock Requests';
 
 /** What stands before a row's name: the method, or the collection's or folder's icon. */
 export function RowIcon({

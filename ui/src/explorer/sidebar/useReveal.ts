@@ -19,7 +19,8 @@ function highlight(key: string) {
 
 /**
  * Walks the reveal target down the tree: expands its collection, then its folder, then scrolls
- * the folder or request into the middle and highlights it for a moment. A target naming
+ * the folder or request into the middle and highlights it for a moment. A request in no
+ * collection stands at the tree's top, always shown, so it is scrolled to at once. A target naming
  * something not in the tree stays set until another replaces it. Returns the highlighted row's key.
  */
 export function useReveal(
@@ -32,9 +33,11 @@ export function useReveal(
   useEffect(() => {
     if (!target) return;
     const { collectionId, folderId, requestId } = target;
-    const collection = rows.find((row) => row.key === `collection:${collectionId}`);
-    if (!collection) return;
-    if (!collection.expanded) return expand(`collection:${collectionId}`);
+    if (collectionId !== null) {
+      const collection = rows.find((row) => row.key === `collection:${collectionId}`);
+      if (!collection) return;
+      if (!collection.expanded) return expand(`collection:${collectionId}`);
+    }
     if (folderId) {
       const folder = rows.find((row) => row.key === `folder:${folderId}`);
       if (!folder) return;

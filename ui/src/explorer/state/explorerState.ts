@@ -13,7 +13,8 @@ export interface OpenTab {
 }
 
 export interface RevealTarget {
-  collectionId: string;
+  /** Null for a request in no collection, which the tree always shows at its top. */
+  collectionId: string | null;
   folderId?: string;
   requestId?: string;
 }
