@@ -2,7 +2,6 @@ import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { confirm } from '../../kit/confirm';
 import { show } from '../../kit/notification';
-import { now } from '../../lib/identity';
 import { useWorkspaceActions } from '../../workspace/actions';
 import { copyRecord } from '../../workspace/copy';
 import { newEnvironment } from '../../workspace/factories';
@@ -66,7 +65,7 @@ export function useEnvironmentEditing(
     const { copy, modified } = editing;
     if (!copy || !modified) return true;
     try {
-      await saveEnvironment({ ...copy, updatedAt: now() });
+      await saveEnvironment(copy);
     } catch (error) {
       failed('saving the environment', error, saveFailed());
       return false;
