@@ -44,3 +44,24 @@ it('choosing sets the state, records the choice and remembers it', async () => {
   expect(localStorage.getItem(ACTIVE_ENVIRONMENT_KEY)).toBe('dev');
   expect(calls).toEqual(['state null', 'record null', 'state dev', 'record dev']);
 });
+
+it('choosing "No Environment" sticks although the restore runs again while the choice is recorded', async () => {
+  let active: string | null = 'dev';
+  const restore = () =>
+    restoreActiveEnvironment({
+      environments,
+      activeEnvironmentId: active,
+      serverActiveId: null,
+      activate: (id) => (active = id),
+    });
+  localStorage.setItem(ACTIVE_ENVIRONMENT_KEY, 'dev');
+  await chooseEnvironment(null, {
+    setActiveEnvironmentId: (id) => {
+      active = id;
+      restore();
+    },
+    recordChoice: async () => restore(),
+  });
+  expect(active).toBeNull();
+  expect(localStorage.getItem(ACTIVE_ENVIRONMENT_KEY)).toBe('__none__');
+});

@@ -43,7 +43,9 @@ export async function chooseEnvironment(
   id: string | null,
   { setActiveEnvironmentId, recordChoice }: ChooseInput,
 ): Promise<void> {
+  // Remembered first: the state change and the list refresh of the record step both run the
+  // restore again, which would otherwise find the previous choice and bring it back.
+  local.write(ACTIVE_ENVIRONMENT_KEY, id ?? NO_ENVIRONMENT);
   setActiveEnvironmentId(id);
   await recordChoice(id);
-  local.write(ACTIVE_ENVIRONMENT_KEY, id ?? NO_ENVIRONMENT);
 }
