@@ -101,6 +101,8 @@ export const TreeRow = memo(function TreeRow({ row, active, highlighted, renamin
       // disable its name field for assistive technology.
       aria-disabled={undefined}
       data-testid={`tree-${row.kind}-${row.record.id}`}
+      // Marks the row a reveal has just brought into view.
+      data-revealed={highlighted || undefined}
       tabIndex={0}
       onClick={() => !renaming && handlers.activate(row)}
       onDoubleClick={() => row.kind === 'request' && handlers.startRename(row)}

@@ -49,6 +49,7 @@ export const TabItem = memo(function TabItem({
       role="tab"
       tabIndex={0}
       aria-selected={active}
+      aria-label={draft.name}
       data-tab-id={id}
       onClick={() => !active && handlers.activate(id)}
       onKeyDown={onKeyDown}
