@@ -16,8 +16,12 @@ describe('form rows', () => {
     expect(formFields(body)).toEqual(rows);
   });
 
-  it('an edit writes formData and empties content, keeping the type', () => {
-    const body: RequestBody = { type: 'form-data', content: JSON.stringify([b]) };
-    expect(withFormRows(body, [b, a])).toEqual({ type: 'form-data', content: '', formData: [b, a] });
+  it.each<[string, RequestBody, string]>([
+    ['rows read from content empty it', { type: 'form-data', content: JSON.stringify([b]) }, ''],
+    ['rows in formData leave content alone', { type: 'form-data', content: 'x', formData: [a] }, 'x'],
+    ['a text body kept from the text type stays', { type: 'form-data', content: 'hello' }, 'hello'],
+    ['a JSON object kept from the JSON type stays', { type: 'form-data', content: '{"n": 1}' }, '{"n": 1}'],
+  ])('an edit writes formData, keeping the type: %s', (_case, body, content) => {
+    expect(withFormRows(body, [b, a])).toEqual({ type: 'form-data', content, formData: [b, a] });
   });
 });
