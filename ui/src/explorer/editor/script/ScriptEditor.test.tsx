@@ -1,4 +1,5 @@
 import { EditorView, runScopeHandlers } from '@codemirror/view';
+import { createTheme, ThemeProvider } from '@mui/material';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
@@ -30,7 +31,7 @@ function Requests({ saved }: { saved: Record<string, string[]> }) {
   const [active, setActive] = useState('a');
   const [shown, setShown] = useState(true);
   return (
-    <>
+    <ThemeProvider theme={createTheme()}>
       {shown && (
         <ScriptEditor
           value={scripts[active]!}
@@ -42,7 +43,7 @@ function Requests({ saved }: { saved: Record<string, string[]> }) {
       )}
       <button onClick={() => setActive(active === 'a' ? 'b' : 'a')}>switch</button>
       <button onClick={() => setShown(false)}>hide</button>
-    </>
+    </ThemeProvider>
   );
 }
 

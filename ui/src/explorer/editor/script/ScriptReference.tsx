@@ -17,7 +17,7 @@ const CONFIRM_MS = 1_800;
 const EXAMPLES = SCRIPT_EXAMPLES.map((example) => ({ ...example, highlighted: highlighted(example.code) }));
 
 /** The reference entries and example scripts beside the script editor, each with its copy button. */
-export function ScriptReference() {
+export function ScriptReference({ narrow }: { narrow: boolean }) {
   const { t } = useTranslation();
   const theme = useTheme();
   const copy = t('common.copy', 'Copy');
@@ -26,7 +26,7 @@ export function ScriptReference() {
     <Box
       component="aside"
       aria-label={t('apiExplorer.script.apiReference', 'API Reference')}
-      sx={{ width: 280, flexShrink: 0, overflowY: 'auto', minHeight: 0, px: 1.5, py: 1 }}
+      sx={{ width: narrow ? 'auto' : 280, flexShrink: 0, overflowY: 'auto', minHeight: 0, px: 1.5, py: 1 }}
     >
       <Typography variant="subtitle2" component="h3" sx={{ mb: 1 }}>
         {t('apiExplorer.script.apiReference', 'API Reference')}
