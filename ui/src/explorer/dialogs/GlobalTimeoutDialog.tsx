@@ -31,52 +31,48 @@ export function GlobalTimeoutDialog({ onClose }: { onClose(): void }) {
   }
 
   return (
-    <Dialog
-      open
-      onClose={onClose}
-      maxWidth="xs"
-      fullWidth
-      aria-labelledby="global-timeout-title"
-      slotProps={{ paper: { component: 'form', onSubmit: save } }}
-    >
-      <DialogTitle id="global-timeout-title">
-        <Stack direction="row" spacing={1} sx={{ alignItems: 'center' }}>
-          <TimerOutlinedIcon fontSize="small" />
-          <span>{t('apiExplorer.globalTimeout', 'Global Timeout')}</span>
-        </Stack>
-      </DialogTitle>
-      <DialogContent>
-        <Typography variant="body2" sx={{ color: 'text.secondary', mb: 2 }}>
-          {t(
-            'apiExplorer.globalTimeoutHint',
-            'Default: 4800 s (80 min). Leave empty to disable timeout entirely.',
-          )}
-        </Typography>
-        <TextField
-          autoFocus
-          fullWidth
-          size="small"
-          type="number"
-          label={t('apiExplorer.timeoutSeconds', 'Timeout')}
-          placeholder={String(DEFAULT_TIMEOUT_SECONDS)}
-          value={text}
-          onChange={(event) => setText(event.target.value)}
-          slotProps={{
-            htmlInput: { min: 1, step: 1 },
-            input: {
-              endAdornment: (
-                <InputAdornment position="end">{t('apiExplorer.secondsUnit', 's')}</InputAdornment>
-              ),
-            },
-          }}
-        />
-      </DialogContent>
-      <DialogActions>
-        <Button onClick={onClose}>{t('common.cancel', 'Cancel')}</Button>
-        <Button variant="contained" type="submit">
-          {t('common.save', 'Save')}
-        </Button>
-      </DialogActions>
+    <Dialog open onClose={onClose} maxWidth="xs" fullWidth aria-labelledby="global-timeout-title">
+      {/* Not the browser's checks of min and step: an entry they would refuse is stored as the default. */}
+      <form noValidate onSubmit={save}>
+        <DialogTitle id="global-timeout-title">
+          <Stack direction="row" spacing={1} sx={{ alignItems: 'center' }}>
+            <TimerOutlinedIcon fontSize="small" />
+            <span>{t('apiExplorer.globalTimeout', 'Global Timeout')}</span>
+          </Stack>
+        </DialogTitle>
+        <DialogContent>
+          <Typography variant="body2" sx={{ color: 'text.secondary', mb: 2 }}>
+            {t(
+              'apiExplorer.globalTimeoutHint',
+              'Default: 4800 s (80 min). Leave empty to disable timeout entirely.',
+            )}
+          </Typography>
+          <TextField
+            autoFocus
+            fullWidth
+            size="small"
+            type="number"
+            label={t('apiExplorer.timeoutSeconds', 'Timeout')}
+            placeholder={String(DEFAULT_TIMEOUT_SECONDS)}
+            value={text}
+            onChange={(event) => setText(event.target.value)}
+            slotProps={{
+              htmlInput: { min: 1, step: 1 },
+              input: {
+                endAdornment: (
+                  <InputAdornment position="end">{t('apiExplorer.secondsUnit', 's')}</InputAdornment>
+                ),
+              },
+            }}
+          />
+        </DialogContent>
+        <DialogActions>
+          <Button onClick={onClose}>{t('common.cancel', 'Cancel')}</Button>
+          <Button variant="contained" type="submit">
+            {t('common.save', 'Save')}
+          </Button>
+        </DialogActions>
+      </form>
     </Dialog>
   );
 }
