@@ -1,14 +1,11 @@
 import SettingsOutlinedIcon from '@mui/icons-material/SettingsOutlined';
-import { Divider, Menu, MenuItem } from '@mui/material';
+import { Menu, MenuItem } from '@mui/material';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { globalDialogs, type GlobalDialog } from '../dialogs/globalDialogs';
 import { ToolbarButton } from './ToolbarButton';
 
-/**
- * "Settings": the global headers and the global time-out, and the global variables, which are
- * reached here as long as the header has no user menu to offer them.
- */
+/** "Settings": the global headers and the global time-out. */
 export function SettingsMenu() {
   const { t } = useTranslation();
   const [anchor, setAnchor] = useState<HTMLElement | null>(null);
@@ -33,8 +30,6 @@ export function SettingsMenu() {
         <MenuItem onClick={() => choose('timeout')}>
           {t('apiExplorer.globalTimeout', 'Global Timeout')}
         </MenuItem>
-        <Divider />
-        <MenuItem onClick={() => choose('variables')}>{t('globals.title', 'Global Variables')}</MenuItem>
       </Menu>
     </>
   );
