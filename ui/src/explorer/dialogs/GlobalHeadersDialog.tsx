@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { KeyValueEditor } from '../../kit/rows/KeyValueEditor';
 import { readGlobalHeaders, writeGlobalHeaders } from '../../lib/settings';
 import type { KeyValueRow } from '../../workspace/records';
-import { HEADER_SUGGESTIONS } from '../headerSuggestions';
+import { HEADER_SUGGESTIONS } from '../editor/headerSuggestions';
 import { ExplorerVariablesProvider } from '../variables/ExplorerVariablesProvider';
 
 /** Headers merged into every request sent from this machine; nothing is stored before Save. */
