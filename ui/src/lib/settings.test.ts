@@ -1,10 +1,9 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { GLOBAL_TIMEOUT_KEY } from './storage';
 import {
   globalTimeoutFieldText,
   globalTimeoutFromField,
   readGlobalTimeout,
-  subscribeGlobalTimeout,
   writeGlobalTimeout,
 } from './settings';
 
@@ -42,14 +41,4 @@ describe('the global time-out field', () => {
     expect(localStorage.getItem(GLOBAL_TIMEOUT_KEY)).toBe('4800');
     expect(readGlobalTimeout()).toBe(4800);
   });
-});
-
-it('tells its listeners of every write of the global time-out until they stop listening', () => {
-  const listener = vi.fn();
-  const stop = subscribeGlobalTimeout(listener);
-  writeGlobalTimeout(12);
-  expect(listener).toHaveBeenCalledTimes(1);
-  stop();
-  writeGlobalTimeout(null);
-  expect(listener).toHaveBeenCalledTimes(1);
 });

@@ -28,20 +28,8 @@ function readSeconds(key: string, fallback: number, allowNone: boolean): number 
 export const readGlobalTimeout = (): number | null =>
   readSeconds(GLOBAL_TIMEOUT_KEY, DEFAULT_TIMEOUT_SECONDS, true);
 
-const timeoutListeners = new Set<() => void>();
-
-/**
- * Calls the listener after every write of the global time-out, so that what shows it (the
- * per-request time-out's placeholder) follows at once; returns the way to stop listening.
- */
-export function subscribeGlobalTimeout(listener: () => void): () => void {
-  timeoutListeners.add(listener);
-  return () => void timeoutListeners.delete(listener);
-}
-
 export function writeGlobalTimeout(seconds: number | null): void {
   local.write(GLOBAL_TIMEOUT_KEY, seconds === null ? 'none' : String(seconds));
-  for (const listener of timeoutListeners) listener();
 }
 
 /** The global time-out as its field shows it: empty for none, the default when nothing is stored. */
