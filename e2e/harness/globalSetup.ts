@@ -23,6 +23,8 @@ export default async function globalSetup(): Promise<() => Promise<void>> {
   process.env.CORVANE_E2E_URL = server.url;
   process.env.CORVANE_E2E_MAIL_DIR = mail.mailDir;
   process.env.CORVANE_E2E_SMTP_URL = mail.url;
+  // Tests that need a downloadable file put it here for their run and remove it again.
+  process.env.CORVANE_E2E_WEB_ROOT = webRoot;
   return async () => {
     await server.stop();
     await mail.stop();

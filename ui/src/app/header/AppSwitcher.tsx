@@ -50,11 +50,12 @@ export function AppSwitcher({ active }: { active: Area['path'] }) {
               flex: 1,
               minWidth: 96,
               gap: 0.75,
-              px: 1.25,
+              px: 1,
               py: 0.5,
               borderRadius: 1.5,
               fontSize: 13,
               fontWeight: 600,
+              whiteSpace: 'nowrap',
               color: pressed ? 'primary.main' : 'text.secondary',
               '&.Mui-focusVisible': { outline: 2, outlineColor: 'primary.main' },
             }}

@@ -29,7 +29,7 @@ export function HeaderBar() {
   return (
     <AppBar position="static" color="inherit" elevation={0} sx={{ borderBottom: 1, borderColor: 'divider' }}>
       <Toolbar variant="dense" disableGutters sx={{ minHeight: 48, gap: 1, px: 1 }}>
-        <Box sx={{ display: 'flex', alignItems: 'center', gap: 1, flex: 1, minWidth: 0 }}>
+        <Box sx={{ display: 'flex', alignItems: 'center', gap: 1, flexShrink: 0 }}>
           <MenuButton narrow={narrow} explorerPath={explorerPath} />
           <LogoMark size={22} />
           <DevBadge />
@@ -41,17 +41,10 @@ export function HeaderBar() {
             </>
           )}
         </Box>
-        <SearchEntry narrow={narrow} />
-        <Box
-          sx={{
-            display: 'flex',
-            alignItems: 'center',
-            justifyContent: 'flex-end',
-            gap: 1,
-            flex: 1,
-            minWidth: 0,
-          }}
-        >
+        <Box sx={{ flex: '1 1 0', minWidth: 0, display: 'flex', justifyContent: 'center' }}>
+          <SearchEntry narrow={narrow} />
+        </Box>
+        <Box sx={{ display: 'flex', alignItems: 'center', gap: 1, flexShrink: 0 }}>
           {explorerPath && !narrow && (
             <>
               <ReloadFromServerButton />

@@ -20,9 +20,10 @@ export function SearchEntry({ narrow }: { narrow: boolean }) {
       aria-label={name}
       onClick={openPalette}
       sx={{
-        width: '30%',
-        minWidth: 220,
-        maxWidth: 420,
+        // 30 % of the bar between 220 and 420 px; narrower only when the bar is too crowded.
+        width: 'clamp(220px, 30vw, 420px)',
+        maxWidth: '100%',
+        minWidth: 0,
         height: 32,
         px: 1.25,
         gap: 1,

@@ -156,6 +156,7 @@ export function UserMenu({
         onClick={(event) => setAnchor(event.currentTarget)}
         aria-haspopup="menu"
         aria-label={name}
+        data-testid="user-menu"
         color="inherit"
         sx={{ minWidth: 0, gap: 1, textTransform: 'none', px: 0.5 }}
       >
