@@ -47,7 +47,10 @@ export function TabStrip() {
   );
 
   // The active tab is scrolled into view, whoever made it active (a tab, the tree, the route).
-  useEffect(() => scrollToTab(strip.current, activeTabId), [activeTabId, tabIds]);
+  // A block body: Chromium's scrollIntoView now returns a promise, which React would take for the cleanup.
+  useEffect(() => {
+    scrollToTab(strip.current, activeTabId);
+  }, [activeTabId, tabIds]);
   const showHiddenTab = (id: string) => void actions.activate(id).then(() => scrollToTab(strip.current, id));
 
   if (openTabs.length === 0) return null;
