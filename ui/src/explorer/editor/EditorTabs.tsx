@@ -54,6 +54,7 @@ export function EditorTabs({ draft, edit }: { draft: ApiRequest | null; edit(cha
           onChange={(_event, next: EditorTab) => setTab(next)}
           variant="scrollable"
           scrollButtons={false}
+          data-testid="editor-tabs"
           sx={{ flex: 1, minWidth: 0, minHeight: 40, px: 1 }}
         >
           {tabs.map(({ value, label }) => (
