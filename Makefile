@@ -1,11 +1,13 @@
 # Thin entry points; the work is in scripts/ and the build files.
-.PHONY: setup run test desktop bench fmt lint ui server clean
+.PHONY: setup run test desktop package bench fmt lint ui server clean
 
 BUILD_DIR ?= build/release
 DATA_DIR ?= $(CURDIR)/.data
 LISTEN ?= 127.0.0.1:8080
 # The build kind of the web app: development (the default here) or production.
 UI_MODE ?= development
+# `make package`: the API base URL built into the packaged web app and desktop program (empty: ui/.env).
+API_URL ?=
 
 setup:
 	@scripts/setup
@@ -28,6 +30,14 @@ desktop: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD_DIR) --target corvane-desktop
 	$(BUILD_DIR)/host/corvane-desktop
+
+# The Debian packages corvane-server and corvane-desktop, into $(BUILD_DIR)/packages/; API_URL=…
+# (https://host/v7) names the server the packaged web app and desktop program call.
+package: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_HOST=ON -DCORVANE_UI_MODE=production \
+		-DCORVANE_API_URL=$(API_URL) >/dev/null
+	cmake --build $(BUILD_DIR) --target corvane-server corvane-desktop corvane-desktop-icons
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: setup
 	@scripts/bench
