@@ -9,6 +9,9 @@ import { explorerWith, screenshotInEachLook, tab, wireCollection, wireFolder } f
 
 const screenshots = resolve(import.meta.dirname, '..', 'artifacts', 'tabs');
 
+// Each test signs up, loads a workspace and reloads; on a machine busy building that takes a while.
+test.describe.configure({ timeout: 180_000 });
+
 const WORKSPACE = {
   name: 'Palette',
   collections: [

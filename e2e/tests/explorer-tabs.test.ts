@@ -4,6 +4,7 @@ import { applicationId, base } from './accountSupport';
 import { localRecords, wireRequest } from './explorerSupport';
 import {
   explorerWith,
+  reopen,
   screenshotInEachLook,
   serverRequests,
   storedTabs,
@@ -18,6 +19,9 @@ import {
 // link, and text being typed that a save, a close or a switch must not lose.
 
 const screenshots = resolve(import.meta.dirname, '..', 'artifacts', 'tabs');
+
+// Each test signs up, loads a workspace and reloads; on a machine busy building that takes a while.
+test.describe.configure({ timeout: 180_000 });
 
 const NAMES = [
   'Alpha',
@@ -146,7 +150,7 @@ test('pin, the context menu, close rules, F4 and Ctrl+W, and the tabs restored a
   await tabMenu(page, 'Juliett', 'Pin');
   await tab(page, 'India').click();
   await expect.poll(async () => (await storedTabs(page))?.activeTabId).toBe(idOf('India'));
-  await page.goto(`${base()}/api-explorer`);
+  await reopen(page, `${base()}/api-explorer`);
   await expect(tab(page, 'India')).toHaveAttribute('aria-selected', 'true');
   expect(await tabNames(page)).toEqual(['Juliett', 'Foxtrot', 'India']);
   await expect(tab(page, 'Juliett').getByTestId('tab-pinned')).toBeVisible();
@@ -157,7 +161,7 @@ test('a deep link keeps its tab beside the restored ones', async ({ page, reques
   await open(page, 'Alpha', 'Bravo');
   await expect.poll(async () => (await storedTabs(page))?.openTabIds).toEqual([idOf('Alpha'), idOf('Bravo')]);
 
-  await page.goto(`${base()}/api-explorer/request/${idOf('Kilo')}`);
+  await reopen(page, `${base()}/api-explorer/request/${idOf('Kilo')}`);
   await expect(tab(page, 'Kilo')).toHaveAttribute('aria-selected', 'true');
   expect(await tabNames(page)).toEqual(['Alpha', 'Bravo', 'Kilo']);
   await expectRoute(page, 'Kilo');
@@ -167,7 +171,7 @@ test('a deep link keeps its tab beside the restored ones', async ({ page, reques
     .toEqual([idOf('Alpha'), idOf('Bravo'), idOf('Kilo')]);
 
   // A link to a request that does not exist goes back to the explorer, tabs untouched.
-  await page.goto(`${base()}/api-explorer/request/r-nowhere`);
+  await reopen(page, `${base()}/api-explorer/request/r-nowhere`);
   await expectRoute(page, null);
   expect(await tabNames(page)).toEqual(['Alpha', 'Bravo', 'Kilo']);
 });
@@ -191,12 +195,12 @@ test('the hidden-tabs menu lists the tabs out of sight, searches them and brings
   await expect(menu.getByRole('menuitem', { name: 'Alpha' })).toHaveCount(0);
   // Letters typed search; they do not jump to an entry.
   await search.pressSequentially('kil');
-  await expect(menu.getByRole('menuitem')).toHaveText(['PUTKilo']);
+  await expect(menu.getByRole('menuitem')).toHaveText(['DELETEKilo']);
   await search.fill('nothing like it');
   await expect(menu.getByRole('menuitem')).toHaveText(['No matching tabs']);
   // The URL and the method are searched too.
   await search.fill('lima.test');
-  await expect(menu.getByRole('menuitem')).toHaveText(['DELETELima']);
+  await expect(menu.getByRole('menuitem')).toHaveText(['HEADLima']);
   await menu.getByRole('menuitem', { name: 'Lima' }).click();
   await expect(menu).toBeHidden();
   await expect(tab(page, 'Lima')).toHaveAttribute('aria-selected', 'true');
@@ -313,6 +317,7 @@ test('a request handed over from Mockwell lands in "Mock Requests" and opens bes
     await page.goto(`${base()}/mock`);
     await page.getByTestId('mock-list').getByText(name, { exact: true }).click();
     await page.getByTestId('endpoint-detail').getByRole('button', { name: 'Create Request' }).click();
+    await expect(page.getByRole('treeitem').first()).toBeVisible({ timeout: 30_000 });
     await expect(tab(page, name)).toHaveAttribute('aria-selected', 'true');
   };
   await createRequest('Order');

@@ -26,8 +26,14 @@ export async function explorerWith(page: Page, request: APIRequestContext, works
   await page.setViewportSize({ width: 1280, height: 800 });
   await signedInExplorer(page, request);
   await saveWorkspaceDocument(page, request, workspace);
-  await page.reload();
-  await expect(page.getByRole('treeitem').first()).toBeVisible();
+  await reopen(page, page.url());
+}
+
+/** Loads the page afresh, as a reload or a link does, and waits for the session restore. */
+export async function reopen(page: Page, url: string) {
+  await page.goto(url);
+  // The restore loads the workspace document first, which is slow on a busy machine.
+  await expect(page.getByRole('treeitem').first()).toBeVisible({ timeout: 30_000 });
 }
 
 export const strip = (page: Page): Locator => page.getByRole('tablist', { name: 'Open requests' });
