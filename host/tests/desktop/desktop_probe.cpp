@@ -5,6 +5,9 @@
 //
 // Usage: corvane-desktop-probe SCREENSHOT.png       (the test)
 //        corvane-desktop-probe --bench URL         (figures for bench/desktop)
+//        corvane-desktop-probe --explorer ACCESS_TOKEN LOGIN_COOKIE_TOKEN
+//            (bench/desktop: signed in as a returning user; prints when the explorer shows the
+//            workspace's tree, then stays open until it is ended)
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -114,7 +117,25 @@ const char* bench_script = R"JS(
   }
 )JS";
 
-std::string page_script(const std::string& server, const char* mode_script) {
+// The session is in local storage before any of the app's scripts run, as after an earlier
+// sign-in; the figure is the first frame after the tree's first row exists.
+std::string explorer_script(const std::string& access_token, const std::string& cookie_token) {
+    return "localStorage.setItem('access_token', " + json::serialize(json::string(access_token)) +
+           ");\nlocalStorage.setItem('login_cookie_token', " + json::serialize(json::string(cookie_token)) + R"JS();
+  async function run() {
+    const row = () => document.querySelector('[role="treeitem"]');
+    await new Promise((resolve) => {
+      if (row()) return resolve();
+      const watch = new MutationObserver(() => row() && (watch.disconnect(), resolve()));
+      watch.observe(document, { childList: true, subtree: true });
+    });
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    report({ explorerEpochMs: Date.now(), rows: document.querySelectorAll('[role="treeitem"]').length });
+  }
+)JS";
+}
+
+std::string page_script(const std::string& server, const std::string& mode_script) {
     return "(() => {\n  const SERVER = '" + server + "';\n" + native_get_script + mode_script +
            "  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run); else run();\n"
            "})();\n";
@@ -202,6 +223,48 @@ void on_probe(GtkWindow* window, WebKitWebView* view, const std::string& message
     finish_window_checks(window);
 }
 
+guint deadline = 0;
+
+void on_explorer(GtkWindow*, WebKitWebView*, const std::string& message) {
+    auto report = json::parse(message).as_object();
+    std::printf("explorer-interactive-epoch-ms %.0f\nexplorer-rows %lld\n",
+                report.at("explorerEpochMs").to_number<double>(),
+                static_cast<long long>(report.at("rows").to_number<double>()));
+    std::fflush(stdout);
+    g_source_remove(deadline);
+}
+
+void on_page_script(GtkWindow* window, WebKitWebView*, const std::string& message) {
+    const auto parsed = json::parse(message);
+    const auto* report = parsed.if_object();
+    check(report != nullptr, "the page script reported an object: " + message);
+    if (report) {
+        if (const auto* lines = report->if_contains("lines"); lines && lines->is_array()) {
+            for (const auto& line : lines->as_array()) {
+                if (line.is_string()) std::printf("%s\n", line.as_string().c_str());
+            }
+        }
+        if (const auto* checks = report->if_contains("checks"); checks && checks->is_array()) {
+            for (const auto& each : checks->as_array()) {
+                const auto* item = each.if_object();
+                const auto* ok = item ? item->if_contains("ok") : nullptr;
+                const auto* what = item ? item->if_contains("what") : nullptr;
+                check(ok && ok->is_bool() && ok->as_bool(),
+                      what && what->is_string() ? std::string(what->as_string()) : json::serialize(each));
+            }
+        }
+    }
+    if (!screenshot_path.empty()) {
+        int width = 0, height = 0;
+        gtk_window_get_size(window, &width, &height);
+        GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(GTK_WIDGET(window)), 0, 0, width, height);
+        check(shot && gdk_pixbuf_save(shot, screenshot_path.c_str(), "png", nullptr, nullptr),
+              "screenshot kept at " + screenshot_path);
+        if (shot) g_object_unref(shot);
+    }
+    gtk_main_quit();
+}
+
 void on_bench(GtkWindow*, WebKitWebView*, const std::string& message) {
     auto report = json::parse(message).as_object();
     std::printf("first-paint-epoch-ms %.0f\nnative-fetch-ms %.1f\nnative-fetch-bytes %lld\n",
@@ -213,20 +276,25 @@ void on_bench(GtkWindow*, WebKitWebView*, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool bench = argc == 3 && std::string(argv[1]) == "--bench";
-    if (argc != 2 && !bench) {
-        std::fprintf(stderr, "usage: corvane-desktop-probe SCREENSHOT.png | corvane-desktop-probe --bench URL\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool bench = argc == 3 && mode == "--bench";
+    const bool explorer = argc == 4 && mode == "--explorer";
+    if (argc != 2 && !bench && !explorer) {
+        std::fprintf(stderr,
+                     "usage: corvane-desktop-probe SCREENSHOT.png | corvane-desktop-probe --bench URL |\n"
+                     "       corvane-desktop-probe --explorer ACCESS_TOKEN LOGIN_COOKIE_TOKEN\n");
         return 2;
     }
     corvane::host::testing::TestHttpServer server;
-    if (!bench) screenshot_path = argv[1];
-    const corvane::host::PageProbe probe{
-        bench ? page_script(argv[2], bench_script) : page_script(server.url(""), test_script),
-        bench ? on_bench : on_probe};
+    if (argc == 2) screenshot_path = argv[1];
+    const corvane::host::PageProbe probe =
+        bench      ? corvane::host::PageProbe{page_script(argv[2], bench_script), on_bench}
+        : explorer ? corvane::host::PageProbe{page_script("", explorer_script(argv[2], argv[3])), on_explorer}
+                   : corvane::host::PageProbe{page_script(server.url(""), test_script), on_probe};
     int one = 1;
     char* program[] = {argv[0], nullptr};
     // A probe that never reports must not hang the suite.
-    g_timeout_add_seconds(
+    deadline = g_timeout_add_seconds(
         90,
         [](gpointer) -> gboolean {
             check(false, "the page reported within 90 s");
