@@ -97,7 +97,7 @@ test('pin, the context menu, close rules, F4 and Ctrl+W, and the tabs restored a
 
   // Pinning moves the tab to the front; a pinned tab shows its mark instead of a close button.
   await tabMenu(page, 'Charlie', 'Pin');
-  expect(await tabNames(page)).toEqual(['Charlie', 'Alpha', 'Bravo']);
+  await expect.poll(() => tabNames(page)).toEqual(['Charlie', 'Alpha', 'Bravo']);
   await expect(tab(page, 'Charlie').getByTestId('tab-pinned')).toBeVisible();
   await expect(tab(page, 'Charlie').getByRole('button', { name: 'Close' })).toHaveCount(0);
 
@@ -109,13 +109,13 @@ test('pin, the context menu, close rules, F4 and Ctrl+W, and the tabs restored a
   // Close Others keeps the tab and the pinned ones.
   await open(page, 'Delta');
   await tabMenu(page, 'Bravo', 'Close Others');
-  expect(await tabNames(page)).toEqual(['Charlie', 'Bravo']);
+  await expect.poll(() => tabNames(page)).toEqual(['Charlie', 'Bravo']);
   await expectRoute(page, 'Bravo');
 
   // Close All keeps the pinned tabs, the first of them active, and goes to the explorer's root.
   await open(page, 'Echo');
   await tabMenu(page, 'Echo', 'Close All');
-  expect(await tabNames(page)).toEqual(['Charlie']);
+  await expect.poll(() => tabNames(page)).toEqual(['Charlie']);
   await expect(tab(page, 'Charlie')).toHaveAttribute('aria-selected', 'true');
   await expectRoute(page, null);
 
@@ -134,15 +134,15 @@ test('pin, the context menu, close rules, F4 and Ctrl+W, and the tabs restored a
   await open(page, 'Foxtrot', 'Golf', 'Hotel');
   await tab(page, 'Golf').click();
   await page.keyboard.press('F4');
-  expect(await tabNames(page)).toEqual(['Charlie', 'Foxtrot', 'Hotel']);
+  await expect.poll(() => tabNames(page)).toEqual(['Charlie', 'Foxtrot', 'Hotel']);
   await expectRoute(page, 'Hotel');
   await urlField(page).click();
   await page.keyboard.press('Control+w');
-  expect(await tabNames(page)).toEqual(['Charlie', 'Foxtrot']);
+  await expect.poll(() => tabNames(page)).toEqual(['Charlie', 'Foxtrot']);
   await expectRoute(page, 'Foxtrot');
   // The close button closes without activating; closing an inactive tab leaves the route alone.
   await tab(page, 'Charlie').getByRole('button', { name: 'Close' }).click();
-  expect(await tabNames(page)).toEqual(['Foxtrot']);
+  await expect.poll(() => tabNames(page)).toEqual(['Foxtrot']);
   await expectRoute(page, 'Foxtrot');
 
   // After a reload the tabs come back, pinned first, with the active one active again.
@@ -152,7 +152,7 @@ test('pin, the context menu, close rules, F4 and Ctrl+W, and the tabs restored a
   await expect.poll(async () => (await storedTabs(page))?.activeTabId).toBe(idOf('India'));
   await reopen(page, `${base()}/api-explorer`);
   await expect(tab(page, 'India')).toHaveAttribute('aria-selected', 'true');
-  expect(await tabNames(page)).toEqual(['Juliett', 'Foxtrot', 'India']);
+  await expect.poll(() => tabNames(page)).toEqual(['Juliett', 'Foxtrot', 'India']);
   await expect(tab(page, 'Juliett').getByTestId('tab-pinned')).toBeVisible();
 });
 
@@ -163,7 +163,7 @@ test('a deep link keeps its tab beside the restored ones', async ({ page, reques
 
   await reopen(page, `${base()}/api-explorer/request/${idOf('Kilo')}`);
   await expect(tab(page, 'Kilo')).toHaveAttribute('aria-selected', 'true');
-  expect(await tabNames(page)).toEqual(['Alpha', 'Bravo', 'Kilo']);
+  await expect.poll(() => tabNames(page)).toEqual(['Alpha', 'Bravo', 'Kilo']);
   await expectRoute(page, 'Kilo');
   // And it is stored like any other tab.
   await expect
@@ -173,7 +173,7 @@ test('a deep link keeps its tab beside the restored ones', async ({ page, reques
   // A link to a request that does not exist goes back to the explorer, tabs untouched.
   await reopen(page, `${base()}/api-explorer/request/r-nowhere`);
   await expectRoute(page, null);
-  expect(await tabNames(page)).toEqual(['Alpha', 'Bravo', 'Kilo']);
+  await expect.poll(() => tabNames(page)).toEqual(['Alpha', 'Bravo', 'Kilo']);
 });
 
 test('the hidden-tabs menu lists the tabs out of sight, searches them and brings one into view', async ({
@@ -249,7 +249,7 @@ test('text being typed survives Ctrl+S, Ctrl+W and a tab click, each in its own 
   // Ctrl+W: the closing tab's text is stored; the tab that takes over is untouched.
   await typeIntoUrl(page, '/closed');
   await page.keyboard.press('Control+w');
-  expect(await tabNames(page)).toEqual(['Alpha']);
+  await expect.poll(() => tabNames(page)).toEqual(['Alpha']);
   await expect(urlField(page)).toHaveText('https://alpha.test/items/saved');
   await expect.poll(() => storedUrl('Bravo')).toBe('https://bravo.test/items/switched/closed');
   expect(await storedUrl('Alpha')).toBe('https://alpha.test/items/saved');
@@ -322,7 +322,7 @@ test('a request handed over from Mockwell lands in "Mock Requests" and opens bes
   };
   await createRequest('Order');
   // The restore ran first: the stored tab is still there, the handed-over one after it.
-  expect(await tabNames(page)).toEqual(['Alpha', 'Order']);
+  await expect.poll(() => tabNames(page)).toEqual(['Alpha', 'Order']);
   await expect(page).toHaveURL(new RegExp(`${base()}/api-explorer/request/[0-9a-f-]{36}$`));
   const mockRequests = page.getByRole('treeitem', { name: 'Mock Requests' });
   await expect(mockRequests).toHaveCount(1);
@@ -330,7 +330,7 @@ test('a request handed over from Mockwell lands in "Mock Requests" and opens bes
 
   // A second hand-over reuses the collection.
   await createRequest('Refund');
-  expect(await tabNames(page)).toEqual(['Alpha', 'Order', 'Refund']);
+  await expect.poll(() => tabNames(page)).toEqual(['Alpha', 'Order', 'Refund']);
   await expect(mockRequests).toHaveCount(1);
   await expect(page.getByRole('treeitem', { name: 'DELETE Refund' })).toBeVisible();
   const stored = await localRecords<{ name: string; collectionId: string }>(page, 'requests');

@@ -3,6 +3,7 @@
 import { expect, type APIRequestContext, type Locator, type Page } from '@playwright/test';
 import { applicationId, base } from './accountSupport';
 import { saveWorkspaceDocument, signedInExplorer } from './explorerSupport';
+import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 export const wireFolder = (id: string, name: string, requests: object[], folders: object[] = []) => ({
   id,
@@ -95,10 +96,10 @@ export async function serverRequests(page: Page, request: APIRequestContext): Pr
 /** Light, dark and Hebrew (light), each shot taken by `shoot` with the look's name. */
 export async function screenshotInEachLook(page: Page, shoot: (look: string) => Promise<void>) {
   await shoot('light');
-  await page.getByRole('button', { name: 'Theme', exact: true }).click();
+  await chooseFromUserMenu(page, USER_MENU.theme);
   await shoot('dark');
-  await page.getByRole('button', { name: 'Theme', exact: true }).click();
-  await page.getByRole('button', { name: /^Switch Language/ }).click();
+  await chooseFromUserMenu(page, USER_MENU.theme);
+  await chooseFromUserMenu(page, USER_MENU.switchLanguage);
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await shoot('hebrew');
 }
