@@ -8,6 +8,10 @@
 //        corvane-desktop-probe --explorer ACCESS_TOKEN LOGIN_COOKIE_TOKEN
 //            (bench/desktop: signed in as a returning user; prints when the explorer shows the
 //            workspace's tree, then stays open until it is ended)
+//        corvane-desktop-probe --page-script FILE [SCREENSHOT.png]
+//            (a driver's own page script: its run() reports { checks: [{ ok, what }], lines: [text] };
+//            each check is printed and counted as below, each line printed as it is, then the
+//            window is kept as a screenshot when one is named, and the program ends)
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -279,17 +283,31 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool bench = argc == 3 && mode == "--bench";
     const bool explorer = argc == 4 && mode == "--explorer";
-    if (argc != 2 && !bench && !explorer) {
+    const bool scripted = (argc == 3 || argc == 4) && mode == "--page-script";
+    if (argc != 2 && !bench && !explorer && !scripted) {
         std::fprintf(stderr,
                      "usage: corvane-desktop-probe SCREENSHOT.png | corvane-desktop-probe --bench URL |\n"
-                     "       corvane-desktop-probe --explorer ACCESS_TOKEN LOGIN_COOKIE_TOKEN\n");
+                     "       corvane-desktop-probe --explorer ACCESS_TOKEN LOGIN_COOKIE_TOKEN |\n"
+                     "       corvane-desktop-probe --page-script FILE [SCREENSHOT.png]\n");
         return 2;
     }
     corvane::host::testing::TestHttpServer server;
     if (argc == 2) screenshot_path = argv[1];
+    if (scripted && argc == 4) screenshot_path = argv[3];
+    std::string driver_script;
+    if (scripted) {
+        gchar* contents = nullptr;
+        if (!g_file_get_contents(argv[2], &contents, nullptr, nullptr)) {
+            std::fprintf(stderr, "cannot read the page script %s\n", argv[2]);
+            return 2;
+        }
+        driver_script = contents;
+        g_free(contents);
+    }
     const corvane::host::PageProbe probe =
         bench      ? corvane::host::PageProbe{page_script(argv[2], bench_script), on_bench}
         : explorer ? corvane::host::PageProbe{page_script("", explorer_script(argv[2], argv[3])), on_explorer}
+        : scripted ? corvane::host::PageProbe{page_script(server.url(""), driver_script), on_page_script}
                    : corvane::host::PageProbe{page_script(server.url(""), test_script), on_probe};
     int one = 1;
     char* program[] = {argv[0], nullptr};

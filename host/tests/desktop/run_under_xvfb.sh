@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the desktop probe on a private Xvfb with throw-away home and data directories, and keeps
-# the screenshot. CI has no display, so the test brings its own.
+# the screenshot. CI has no display, so the test brings its own. Then the API Explorer sends from
+# its editor to a loopback peer without CORS headers (explorer_send.mjs), with corvane-server and
+# the peer program taken from the probe's build directory; its screenshot goes beside the first.
 # Usage: run_under_xvfb.sh PROBE SCREENSHOT.png
 set -euo pipefail
 probe=$1 screenshot=$2
@@ -27,4 +29,9 @@ x-scheme-handler/tel=corvane-test-browser.desktop
 LIST
 # GTK and WebKit keep process-lifetime allocations that are not this program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-timeout 150 "$probe" "$screenshot"
+status=0
+timeout 150 "$probe" "$screenshot" || status=1
+build=$(cd "$(dirname "$probe")/.." && pwd)
+timeout 150 node "$(dirname "$0")/explorer_send.mjs" "$probe" "$build/server/corvane-server" \
+  "$build/host/host_test_server" "${screenshot%.png}-explorer-send.png" || status=1
+exit $status
