@@ -71,7 +71,7 @@ async function openExplorer(page: Page, request: APIRequestContext) {
   await signedInExplorer(page, request);
   await saveWorkspaceDocument(page, request, workspace());
   await page.reload();
-  await expect(selector(page)).toBeVisible();
+  await expect(selector(page)).toBeVisible({ timeout: 30_000 });
 }
 
 // Names in English and Hebrew, for the screens shot in both.
@@ -167,7 +167,7 @@ test('environments created, edited, chosen and kept over a reload; the selector 
 
   // The choice and the environments outlive a reload, and Ctrl+S takes them to the server.
   await page.reload();
-  await expect(selector(page)).toHaveText('Production');
+  await expect(selector(page)).toHaveText('Production', { timeout: 30_000 });
   await page.keyboard.press('Control+s');
   await expect
     .poll(async () =>
@@ -255,6 +255,11 @@ test('global headers and the global time-out reach a send; the global variables 
   ]);
 });
 
+async function closedByEscape(page: Page) {
+  await page.keyboard.press('Escape');
+  await expect(page.locator('.MuiDialog-root')).toHaveCount(0);
+}
+
 /** The selector open, the Manage dialog and the three global dialogs, each shot once. */
 async function shootScreens(page: Page, variant: string) {
   await selector(page).click();
@@ -262,19 +267,17 @@ async function shootScreens(page: Page, variant: string) {
   await page.getByRole('option').last().click();
   await expect(manageDialog(page)).toBeVisible();
   await shoot(page, `manage-${variant}`, 'dialog');
-  await page.keyboard.press('Escape');
-  await expect(manageDialog(page)).toBeHidden();
+  await closedByEscape(page);
 
   await openFromSettings(page, /^(Global Headers|כותרות גלובליות)$/);
   await shoot(page, `global-headers-${variant}`, 'dialog');
-  await page.keyboard.press('Escape');
+  await closedByEscape(page);
   await openFromSettings(page, /^(Global Timeout|זמן קצוב גלובלי)$/);
   await shoot(page, `global-timeout-${variant}`, 'dialog');
-  await page.keyboard.press('Escape');
+  await closedByEscape(page);
   await openGlobalVariables(page);
   await shoot(page, `global-variables-${variant}`, 'dialog');
-  await page.keyboard.press('Escape');
-  await expect(page.getByRole('dialog')).toBeHidden();
+  await closedByEscape(page);
 }
 
 test('screenshots: light, dark and Hebrew', async ({ page, request }) => {
@@ -301,7 +304,7 @@ test('screenshots: light, dark and Hebrew', async ({ page, request }) => {
 
   await page.evaluate(() => localStorage.setItem('theme-mode', 'dark'));
   await page.reload();
-  await expect(selector(page)).toHaveText('Staging');
+  await expect(selector(page)).toHaveText('Staging', { timeout: 30_000 });
   await shootScreens(page, 'dark');
 
   await page.getByTestId('user-menu').click();

@@ -33,14 +33,14 @@ export function GlobalVariablesDialog({ onClose }: { onClose(): void }) {
     <Dialog open onClose={onClose} maxWidth="sm" fullWidth aria-labelledby="global-variables-title">
       <DialogTitle id="global-variables-title" sx={{ paddingInlineEnd: 6 }}>
         {t('globals.title', 'Global Variables')}
+        <IconButton
+          aria-label={t('common.close', 'Close')}
+          onClick={onClose}
+          sx={{ position: 'absolute', top: 8, insetInlineEnd: 8 }}
+        >
+          <CloseIcon fontSize="small" />
+        </IconButton>
       </DialogTitle>
-      <IconButton
-        aria-label={t('common.close', 'Close')}
-        onClick={onClose}
-        sx={{ position: 'absolute', top: 8, insetInlineEnd: 8 }}
-      >
-        <CloseIcon fontSize="small" />
-      </IconButton>
       <DialogContent>
         <Typography variant="body2" sx={{ color: 'text.secondary', mb: 2 }}>
           {t(

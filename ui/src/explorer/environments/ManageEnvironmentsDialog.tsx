@@ -87,7 +87,13 @@ function EnvironmentList({ editing }: { editing: EnvironmentEditing }) {
         overflow: 'auto',
       }}
     >
-      <Button variant="outlined" fullWidth startIcon={<AddIcon />} onClick={() => void editing.create()}>
+      <Button
+        variant="outlined"
+        size="small"
+        fullWidth
+        startIcon={<AddIcon />}
+        onClick={() => void editing.create()}
+      >
         {t('apiExplorer.newEnvironment', 'New Environment')}
       </Button>
       <List dense aria-label={t('apiExplorer.environments', 'Environments')}>
@@ -113,36 +119,39 @@ function EnvironmentEditor({
 }: { copy: Environment } & Pick<EnvironmentEditing, 'edit' | 'remove'>) {
   const { t } = useTranslation();
   return (
-    <Stack spacing={2} sx={{ flex: 1 }}>
-      <TextField
-        size="small"
-        fullWidth
-        label={t('apiExplorer.environmentName', 'Environment Name')}
-        value={copy.name}
-        onChange={(event) => edit({ name: event.target.value })}
-      />
-      <Box>
-        <Typography
-          variant="subtitle2"
-          component="h3"
-          sx={{ fontVariant: 'small-caps', color: 'text.secondary', mb: 1 }}
-        >
-          {t('apiExplorer.variables', 'Variables')}
-        </Typography>
-        <VariableRowsEditor
-          rows={copy.variables}
-          onChange={(variables) => edit({ variables })}
-          toggle="checkbox"
-          keyPlaceholder={t('apiExplorer.variableKey', 'Variable')}
-          valuePlaceholder={t('apiExplorer.variableValue', 'Value')}
-          addLabel={t('apiExplorer.addRow', 'Add Row')}
+    <>
+      <Stack spacing={2}>
+        <TextField
+          size="small"
+          fullWidth
+          label={t('apiExplorer.environmentName', 'Environment Name')}
+          value={copy.name}
+          onChange={(event) => edit({ name: event.target.value })}
         />
-      </Box>
+        <Box>
+          <Typography
+            variant="subtitle2"
+            component="h3"
+            sx={{ fontVariant: 'small-caps', color: 'text.secondary', mb: 1 }}
+          >
+            {t('apiExplorer.variables', 'Variables')}
+          </Typography>
+          <VariableRowsEditor
+            rows={copy.variables}
+            onChange={(variables) => edit({ variables })}
+            toggle="checkbox"
+            keyPlaceholder={t('apiExplorer.variableKey', 'Variable')}
+            valuePlaceholder={t('apiExplorer.variableValue', 'Value')}
+            addLabel={t('apiExplorer.addRow', 'Add Row')}
+          />
+        </Box>
+      </Stack>
+      {/* At the foot of the pane, however few rows there are. */}
       <Box sx={{ mt: 'auto', pt: 2 }}>
         <Button color="error" onClick={() => void remove()}>
           {t('apiExplorer.deleteEnvironment', 'Delete Environment')}
         </Button>
       </Box>
-    </Stack>
+    </>
   );
 }

@@ -25,7 +25,7 @@ const plainInput = {
   autoCorrect: 'off',
   autoComplete: 'off',
   spellCheck: false,
-  style: { fontFamily: 'monospace' },
+  style: { fontFamily: 'monospace', fontSize: '0.8125rem' },
 } as const;
 
 /** Variable rows as plain text fields: an enabled toggle, the name, the value and a remove button. */
