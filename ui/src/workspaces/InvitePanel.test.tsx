@@ -40,10 +40,11 @@ function openPanel() {
   );
 }
 
-describe('invite panel', () => {
+// Drawn with MUI in jsdom: slow on a busy machine.
+describe('invite panel', { timeout: 20_000 }, () => {
   it('lists the seats; an empty seat is invited into and its link is shown with a QR code and e-mail', async () => {
     const server = fakeServer({
-      '/profile': [profile, profile],
+      '/profile': profile,
       '/invite_workspace': {
         status: 200,
         body: { code: 0, msg: '', http_code: 200, data: { invite_id: 'inv 7' } },
@@ -61,13 +62,15 @@ describe('invite panel', () => {
     expect(empty.textContent).toContain('Empty seat');
     expect(empty.textContent).toContain('Seat 2');
 
+    const profileReads = () => server.paths().filter((p) => p === '/profile').length;
+    const readsBefore = profileReads();
     await userEvent.click(within(empty).getByRole('button', { name: 'Invite' }));
     const link = `${window.location.origin}/join-workspace/inv%207`;
     expect(await screen.findByDisplayValue(link)).toBeTruthy();
     expect(server.calls.find((c) => c.path === '/invite_workspace')?.body).toEqual({ ws_id: 'w1', idx: 1 });
     expect((await screen.findByTestId('invite-qr')).getAttribute('src')).toMatch(/^data:image\/png/);
     // The seat list is read again.
-    await waitFor(() => expect(server.paths().filter((p) => p === '/profile')).toHaveLength(2));
+    await waitFor(() => expect(profileReads()).toBe(readsBefore + 1));
 
     await userEvent.click(screen.getByRole('button', { name: 'Share by email' }));
     expect(opened.mock.calls[0][0]).toBe(

@@ -19,7 +19,7 @@ import {
   Typography,
 } from '@mui/material';
 import { useMutation, useQueryClient } from '@tanstack/react-query';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { createInvite, type WorkspaceSeat } from '../api/workspaces';
 import { openOutside } from '../host/openOutside';
@@ -63,6 +63,10 @@ function InvitePanelBody() {
   const { t } = useTranslation();
   const queryClient = useQueryClient();
   const { data: profile } = useProfile();
+  // Seats fill while the panel is closed (a link was used): opening it reads them again.
+  useEffect(() => {
+    void queryClient.invalidateQueries({ queryKey: PROFILE_KEY });
+  }, [queryClient]);
   const { wsId, seats } = seatMap(profile);
   const [active, setActive] = useState<ActiveInvite | null>(null);
   const invite = useMutation({
@@ -173,9 +177,13 @@ function ActiveInviteBox({ link }: { link: string }) {
           size="small"
           value={link}
           fullWidth
-          aria-label={t('workspaceInvite.inviteLink', 'Invite link')}
           slotProps={{
-            htmlInput: { readOnly: true, dir: 'ltr', style: { fontFamily: 'monospace', fontSize: 12 } },
+            htmlInput: {
+              readOnly: true,
+              dir: 'ltr',
+              'aria-label': t('workspaceInvite.inviteLink', 'Invite link'),
+              style: { fontFamily: 'monospace', fontSize: 12 },
+            },
             input: {
               endAdornment: (
                 <InputAdornment position="end">

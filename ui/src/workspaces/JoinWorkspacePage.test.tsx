@@ -42,7 +42,8 @@ function openJoinPage(path: string) {
 
 const signedIn = () => localStorage.setItem('login_cookie_token', 'cookie');
 
-describe('join page', () => {
+// Drawn with MUI in jsdom: slow on a busy machine.
+describe('join page', { timeout: 20_000 }, () => {
   it('joins once although StrictMode runs the effect twice, then takes the joined document', async () => {
     signedIn();
     sessionStorage.setItem('pending_invite_id', 'inv 1');

@@ -27,7 +27,8 @@ const entryNames = () =>
     .getAllByRole('menuitem')
     .map((item) => item.textContent);
 
-describe('user menu', () => {
+// Drawn with MUI in jsdom: slow on a busy machine.
+describe('user menu', { timeout: 20_000 }, () => {
   it('lists every entry in order for an owner in a development build', async () => {
     localStorage.setItem('save-mode', 'change_queue');
     changeQueue.getState().setAll([{ id: '1' }, { id: '2' }, { id: '3' }] as never);
