@@ -20,7 +20,9 @@ export interface VariableRowsEditorProps {
 }
 
 // Names and values are typed exactly: the browser must not capitalise, correct or underline them.
+// They are mostly names, URLs and code: each runs in the direction of its own first letter.
 const plainInput = {
+  dir: 'auto',
   autoCapitalize: 'off',
   autoCorrect: 'off',
   autoComplete: 'off',
