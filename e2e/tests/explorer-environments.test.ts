@@ -242,6 +242,17 @@ test('global headers and the global time-out reach a send; the global variables 
   await page.getByTestId('send-request').click();
   await expect(page.getByText('Request timed out after 1s')).toBeVisible();
 
+  // Saved empty, the time-out is switched off, and the request's own field says so.
+  await openFromSettings(page, /^Global Timeout$/);
+  await expect(field).toHaveValue('1');
+  await field.fill('');
+  await timeout.getByRole('button', { name: 'Save' }).click();
+  await expect(timeout).toBeHidden();
+  expect(await page.evaluate(() => localStorage.getItem('api-explorer-global-timeout'))).toBe('none');
+  await page.getByRole('button', { name: 'Request settings' }).click();
+  await expect(page.getByRole('spinbutton', { name: 'Timeout' })).toHaveAttribute('placeholder', '—');
+  await page.keyboard.press('Escape');
+
   // Global variables: a row with a name is kept, the empty one is dropped.
   await openGlobalVariables(page);
   const globals = page.getByRole('dialog', { name: 'Global Variables' });
