@@ -56,6 +56,8 @@ export function startDraftAutosave(
     pending = null;
     if (!draft) return Promise.resolve();
     const form = serialise(draft);
+    // Back to the form saved last: nothing is left to write.
+    if (form === lastSaved) return Promise.resolve();
     lastSaved = form;
     return save(draft).then(
       () => undefined,
@@ -71,9 +73,10 @@ export function startDraftAutosave(
     // Switching to another request writes the edits still waiting for the previous one.
     if (pending && pending.id !== draft.id) void write();
     clearTimeout(timer);
-    // Back to the form saved last: nothing is left to write.
-    pending = serialise(draft) === lastSaved ? null : draft;
-    if (pending) timer = setTimeout(() => void write(), delayMs);
+    // Compared with the last saved form only when written: serialising a draft with a body of
+    // megabytes on every keystroke would cost more than the keystroke itself.
+    pending = draft;
+    timer = setTimeout(() => void write(), delayMs);
   }
 
   onDraft(explorer.getState().draftRequest);
