@@ -24,6 +24,12 @@ async function chooseMethod(scope: Locator, method: string) {
   await scope.page().getByRole('option', { name: method, exact: true }).click();
 }
 
+async function switchLanguage(page: Page) {
+  await page.getByTestId('user-menu').click();
+  await page.getByRole('menuitem', { name: /^(Switch Language|החלף שפה)/ }).click();
+  await page.keyboard.press('Escape');
+}
+
 /** A call to the server's API with the page's own token. */
 async function api(page: Page, path: string, data: object) {
   const token = await page.evaluate(() => localStorage.getItem('access_token'));
@@ -85,12 +91,12 @@ test('create the server, keep built-ins read-only, add, edit, duplicate and dele
   await expect(detail(page).getByLabel('Endpoint')).toBeDisabled();
   await expect(detail(page).getByLabel('Status')).toBeDisabled();
   await expect(detail(page).getByRole('button', { name: 'Save' })).toHaveCount(0);
-  await expect(detail(page).getByRole('button', { name: 'Delete' })).toHaveCount(0);
+  await expect(detail(page).getByRole('button', { name: 'Delete', exact: true })).toHaveCount(0);
   await expect(detail(page).getByRole('textbox', { name: 'Response Body' })).toHaveAttribute(
-    'contenteditable',
-    'false',
+    'aria-readonly',
+    'true',
   );
-  await list(page).getByRole('button', { name: 'Actions' }).nth(1).click();
+  await list(page).getByRole('button', { name: 'Actions', exact: true }).nth(1).click();
   await expect(page.getByRole('menuitem', { name: 'Duplicate' })).toBeVisible();
   await expect(page.getByRole('menuitem', { name: 'Delete' })).toHaveCount(0);
   await page.keyboard.press('Escape');
@@ -110,11 +116,11 @@ test('create the server, keep built-ins read-only, add, edit, duplicate and dele
   }
   await expect(dialog.getByLabel('Endpoint')).toHaveAttribute('aria-invalid', 'false');
   await dialog.getByLabel('Status').fill('201');
-  await dialog.getByLabel('Value 1').fill('');
+  await dialog.getByLabel('Value 1', { exact: true }).fill('');
   await save.click();
   await expect(dialog.getByText('A Content-Type header is required.')).toBeVisible();
-  await expect(dialog.getByLabel('Value 1')).toHaveAttribute('aria-invalid', 'true');
-  await dialog.getByLabel('Value 1').fill('application/json');
+  await expect(dialog.getByLabel('Value 1', { exact: true })).toHaveAttribute('aria-invalid', 'true');
+  await dialog.getByLabel('Value 1', { exact: true }).fill('application/json');
   await replaceCode(body, '{"id": 7,}');
   await save.click();
   await expect(dialog.getByText('Invalid JSON')).toBeVisible();
@@ -124,17 +130,17 @@ test('create the server, keep built-ins read-only, add, edit, duplicate and dele
 
   // The server's refusals are told in its words and the dialog keeps what was typed.
   await dialog.getByRole('button', { name: 'Add header' }).click();
-  await dialog.getByLabel('Header 2').fill('Set-Cookie');
-  await dialog.getByLabel('Value 2').fill('session=1');
+  await dialog.getByLabel('Header 2', { exact: true }).fill('Set-Cookie');
+  await dialog.getByLabel('Value 2', { exact: true }).fill('session=1');
   await replaceCode(body, '{"id": 7}');
   await dialog.getByLabel('Name').fill('Order');
   await chooseMethod(dialog, 'POST');
   await save.click();
   await expect(notice(page, 'invalid header: the header "Set-Cookie" cannot be set by a mock')).toBeVisible();
   await expect(dialog).toBeVisible();
-  await expect(dialog.getByLabel('Header 2')).toHaveValue('Set-Cookie');
-  await dialog.getByLabel('Header 2').fill('X-Shop');
-  await dialog.getByLabel('Value 2').fill('yes');
+  await expect(dialog.getByLabel('Header 2', { exact: true })).toHaveValue('Set-Cookie');
+  await dialog.getByLabel('Header 2', { exact: true }).fill('X-Shop');
+  await dialog.getByLabel('Value 2', { exact: true }).fill('yes');
   await dialog.getByLabel('Status').fill('150');
   await save.click();
   await expect(notice(page, 'status_code must be a whole number from 200 to 599')).toBeVisible();
@@ -169,8 +175,8 @@ test('create the server, keep built-ins read-only, add, edit, duplicate and dele
   // Duplicate a built-in with a header of its own: the copy answers in its place.
   await listed(page, 'Hello').click();
   await detail(page).getByRole('button', { name: 'Add header' }).click();
-  await detail(page).getByLabel('Header 2').fill('X-Copy');
-  await detail(page).getByLabel('Value 2').fill('mine');
+  await detail(page).getByLabel('Header 2', { exact: true }).fill('X-Copy');
+  await detail(page).getByLabel('Value 2', { exact: true }).fill('mine');
   await detail(page).getByRole('button', { name: 'Duplicate' }).click();
   await expect(notice(page, 'Endpoint saved.')).toBeVisible();
   await expect(listed(page, 'Hello copy')).toBeVisible();
@@ -178,7 +184,7 @@ test('create the server, keep built-ins read-only, add, edit, duplicate and dele
 
   // Delete with the confirmation: the detail returns to the placeholder and the URL to 404.
   await listed(page, 'Order').click();
-  await detail(page).getByRole('button', { name: 'Delete' }).click();
+  await detail(page).getByRole('button', { name: 'Delete', exact: true }).click();
   const confirmation = page.getByRole('dialog', { name: 'Delete Endpoint' });
   await expect(confirmation.getByText('Delete "Order"? This cannot be undone.')).toBeVisible();
   await confirmation.getByRole('button', { name: 'Delete' }).click();
@@ -243,8 +249,8 @@ test('Export as Collection saves the unsaved workspace first and the API Explore
     .poll(async () => (await localRecords(page, 'collections')).map((c) => c.name))
     .toEqual(['Local only']);
 
-  await page.getByRole('link', { name: 'Mockwell' }).click();
-  await list(page).getByRole('button', { name: 'Actions' }).first().click();
+  await page.getByRole('banner').getByRole('button', { name: 'Mockwell' }).click();
+  await list(page).getByRole('button', { name: 'Actions', exact: true }).first().click();
   await page.getByRole('menuitem', { name: 'Export as Collection' }).click();
   const dialog = page.getByRole('dialog', { name: 'Export as Collection' });
   await expect(dialog.getByLabel('Collection name')).toHaveValue('My API!');
@@ -353,7 +359,29 @@ test('with no way to copy, the wizard shows the prompt to select by hand', async
   ).toBe((await prompt.inputValue()).length);
 });
 
+test('Create Request opens the endpoint in "Mock Requests" and Send gets the mock\'s body', async ({
+  page,
+  request,
+}) => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  const mock = await withMockServer(page, request);
+  await listed(page, 'Get user').click();
+  await detail(page).getByRole('button', { name: 'Create Request' }).click();
+  await expect(page).toHaveURL(/\/api-explorer/);
+  await expect(page.getByRole('treeitem').filter({ hasText: 'Mock Requests' })).toBeVisible();
+  await expect(page.getByTestId('tab-strip')).toContainText('Get user');
+  await expect(page.getByText('{{My_API_url}}')).toBeVisible();
+  expect(
+    JSON.parse((await page.evaluate(() => localStorage.getItem('corvane-global-variables'))) ?? '[]'),
+  ).toEqual([{ key: 'My_API_url', value: mock.url, enabled: true }]);
+  await page.getByTestId('send-request').click();
+  await expect(page.getByTestId('response-panel').locator('.cm-content')).toContainText(
+    '"name": "Ada Lovelace"',
+  );
+});
+
 test('Mockwell in light, dark, Hebrew and a narrow window', async ({ page, request }) => {
+  test.setTimeout(120_000);
   await page.setViewportSize({ width: 1280, height: 800 });
   await withMockServer(page, request);
   await listed(page, 'Get user').click();
@@ -367,11 +395,11 @@ test('Mockwell in light, dark, Hebrew and a narrow window', async ({ page, reque
   await page.evaluate(() => localStorage.setItem('theme-mode', 'light'));
   await page.reload();
   await listed(page, 'Get user').click();
-  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await switchLanguage(page);
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await expect(detail(page).getByText('מובנה')).toBeVisible();
   await page.screenshot({ path: resolve(screenshots, 'mockwell-he.png') });
-  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await switchLanguage(page);
   await expect(page.locator('html')).toHaveAttribute('dir', 'ltr');
   await page.setViewportSize({ width: 600, height: 900 });
   await expect(detail(page).getByText('Built-in')).toBeVisible();

@@ -173,33 +173,67 @@ interface RowProps {
   onMenu(target: MenuTarget): void;
 }
 
+/**
+ * A selectable row with its actions button beside it (not inside it, so each is one control
+ * with its own name).
+ */
+function ActionRow({
+  selected,
+  onSelect,
+  actionsLabel,
+  onActions,
+  children,
+  sx,
+}: {
+  selected: boolean;
+  onSelect(): void;
+  actionsLabel: string;
+  onActions(anchor: HTMLElement): void;
+  children: React.ReactNode;
+  sx?: object;
+}) {
+  return (
+    <Box
+      sx={{
+        display: 'flex',
+        alignItems: 'center',
+        pe: 1,
+        bgcolor: selected ? 'action.selected' : undefined,
+        ...sx,
+      }}
+    >
+      <ListItemButton onClick={onSelect} sx={{ gap: 1, py: 0.25, minHeight: ROW_PX, minWidth: 0 }}>
+        {children}
+      </ListItemButton>
+      <Tooltip title={actionsLabel}>
+        <IconButton
+          size="small"
+          aria-label={actionsLabel}
+          onClick={(event) => onActions(event.currentTarget)}
+        >
+          <MoreVertIcon fontSize="small" />
+        </IconButton>
+      </Tooltip>
+    </Box>
+  );
+}
+
 function Row({ row, selected, props, onMenu }: RowProps) {
   const { t } = useTranslation();
   switch (row.kind) {
     case 'server': {
       const { server } = row;
       return (
-        <ListItemButton
-          onClick={() => props.onSelectServer(server.guid)}
-          sx={{ gap: 1, py: 0.5, minHeight: ROW_PX }}
-          aria-expanded={row.selected}
+        <ActionRow
+          selected={false}
+          onSelect={() => props.onSelectServer(server.guid)}
+          actionsLabel={t('mockServer.serverActions', 'Actions')}
+          onActions={(anchor) => onMenu({ kind: 'server', anchor, server })}
         >
           <DnsOutlinedIcon fontSize="small" color="action" />
           <Typography noWrap sx={{ flex: 1, fontWeight: row.selected ? 700 : 400, fontSize: 14 }}>
             {server.name || server.guid}
           </Typography>
-          <Tooltip title={t('mockServer.serverActions', 'Actions')}>
-            <IconButton
-              size="small"
-              aria-label={t('mockServer.serverActions', 'Actions')}
-              onClick={(event) => {
-                event.stopPropagation();
-                onMenu({ kind: 'server', anchor: event.currentTarget, server });
-              }}
-            >
-              <MoreVertIcon fontSize="small" />
-            </IconButton>
-          </Tooltip>
           {row.selected ? (
             <ExpandMoreIcon fontSize="small" />
           ) : (
@@ -208,7 +242,7 @@ function Row({ row, selected, props, onMenu }: RowProps) {
               sx={{ transform: (theme) => (theme.direction === 'rtl' ? 'scaleX(-1)' : undefined) }}
             />
           )}
-        </ListItemButton>
+        </ActionRow>
       );
     }
     case 'loading':
@@ -234,28 +268,18 @@ function Row({ row, selected, props, onMenu }: RowProps) {
     case 'endpoint': {
       const { endpoint } = row;
       return (
-        <ListItemButton
+        <ActionRow
           selected={selected}
-          onClick={() => props.onSelectEndpoint(endpointKey(endpoint))}
-          sx={{ gap: 1, py: 0.25, ps: 4, minHeight: ROW_PX, opacity: endpoint.enabled ? 1 : 0.5 }}
+          onSelect={() => props.onSelectEndpoint(endpointKey(endpoint))}
+          actionsLabel={t('mockServer.endpointActions', 'Actions')}
+          onActions={(anchor) => onMenu({ kind: 'endpoint', anchor, endpoint })}
+          sx={{ ps: 2, opacity: endpoint.enabled ? 1 : 0.5 }}
         >
           <MethodLabel method={endpoint.method} />
           <Typography noWrap sx={{ flex: 1, fontSize: 13 }}>
             {endpointTitle(endpoint)}
           </Typography>
-          <Tooltip title={t('mockServer.endpointActions', 'Actions')}>
-            <IconButton
-              size="small"
-              aria-label={t('mockServer.endpointActions', 'Actions')}
-              onClick={(event) => {
-                event.stopPropagation();
-                onMenu({ kind: 'endpoint', anchor: event.currentTarget, endpoint });
-              }}
-            >
-              <MoreVertIcon fontSize="small" />
-            </IconButton>
-          </Tooltip>
-        </ListItemButton>
+        </ActionRow>
       );
     }
     case 'addEndpoint':
