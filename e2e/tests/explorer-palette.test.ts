@@ -46,6 +46,12 @@ const input = (page: Page) => palette(page).getByRole('combobox');
 const options = (page: Page) => palette(page).getByRole('option');
 const row = (page: Page, kind: string, id: string) => page.getByTestId(`tree-${kind}-${id}`);
 
+/** Ctrl+K, then wait for the input, which takes the focus a moment after the palette opens. */
+async function openPalette(page: Page) {
+  await page.keyboard.press('Control+k');
+  await expect(input(page)).toBeFocused();
+}
+
 async function collapse(page: Page, kind: string, id: string) {
   await row(page, kind, id).click();
   await expect(row(page, kind, id)).toHaveAttribute('aria-expanded', 'false');
@@ -61,30 +67,34 @@ test('finds a request two collapsed levels down and reveals it in the tree', asy
   await page.keyboard.press('Control+k');
   await expect(input(page)).toBeFocused();
   await page.keyboard.type('GEM');
+  // Requests, then the environment's variables by value as well as by key.
   await expect(options(page)).toHaveText([
     /Hidden gem\s*Deep › Inner\s*Request/,
     /{{gemToken}}\s*sparkle — Staging\s*Variable/,
+    /{{host}}\s*gems\.test — Staging\s*Variable/,
   ]);
   await expect(options(page).first()).toHaveAttribute('aria-selected', 'true');
   await page.keyboard.press('Enter');
 
+  // The highlight lasts a moment only, so it is looked for first.
+  await expect(row(page, 'request', 'r-gem')).toHaveAttribute('data-revealed', 'true');
+  await expect(row(page, 'request', 'r-gem')).toBeInViewport();
   await expect(palette(page)).toBeHidden();
   await expect(page).toHaveURL(`${base()}/api-explorer/request/r-gem`);
   await expect(tab(page, 'Hidden gem')).toHaveAttribute('aria-selected', 'true');
   await expect(row(page, 'collection', 'c-deep')).toHaveAttribute('aria-expanded', 'true');
   await expect(row(page, 'folder', 'f-inner')).toHaveAttribute('aria-expanded', 'true');
-  await expect(row(page, 'request', 'r-gem')).toHaveAttribute('data-revealed', 'true');
-  await expect(row(page, 'request', 'r-gem')).toBeInViewport();
   // The highlight lasts a moment only.
   await expect(row(page, 'request', 'r-gem')).not.toHaveAttribute('data-revealed', 'true');
 
   // A folder hit opens its collection and shows the folder.
   await collapse(page, 'collection', 'c-deep');
-  await page.keyboard.press('Control+k');
+  await openPalette(page);
   await page.keyboard.type('outer');
   await expect(options(page)).toHaveText([/Outer\s*Deep\s*Folder/, /Outer call\s*Deep › Outer\s*Request/]);
   await options(page).first().click();
   await expect(row(page, 'folder', 'f-outer')).toHaveAttribute('data-revealed', 'true');
+  await expect(page).toHaveURL(`${base()}/api-explorer/request/r-gem`);
   await expect(row(page, 'collection', 'c-deep')).toHaveAttribute('aria-expanded', 'true');
 });
 
@@ -100,8 +110,8 @@ test('keys, matching by URL and method, no results, and Ctrl+K closing it again'
   await page.keyboard.type('.test/');
   await expect(options(page)).toHaveText([
     /Cart\s*https:\/\/shop\.test\/cart/,
-    /Outer call\s*https:\/\/deep\.test\/outer/,
     /Hidden gem\s*https:\/\/gems\.test\/v1\/stones/,
+    /Outer call\s*https:\/\/deep\.test\/outer/,
   ]);
   // Down stops at the last row, up at the first; hovering selects.
   for (let i = 0; i < 4; i++) await page.keyboard.press('ArrowDown');
@@ -122,7 +132,7 @@ test('keys, matching by URL and method, no results, and Ctrl+K closing it again'
 
   // An environment and a variable choice only close the palette.
   await input(page).fill('staging');
-  await expect(options(page)).toHaveText([/Staging\s*2 variables\s*Environment/, /{{gemToken}}/, /{{host}}/]);
+  await expect(options(page)).toHaveText([/Staging\s*2 variables\s*Environment/]);
   await page.keyboard.press('Enter');
   await expect(palette(page)).toBeHidden();
   await expect(page).toHaveURL(`${base()}/api-explorer`);
@@ -136,6 +146,15 @@ test('keys, matching by URL and method, no results, and Ctrl+K closing it again'
   await expect(input(page)).toBeFocused();
   await page.keyboard.press('Escape');
   await expect(palette(page)).toBeHidden();
+
+  // On Mockwell the header's search box opens it, and a request hit leads back to the explorer.
+  await page.goto(`${base()}/mock`);
+  await page.getByRole('button', { name: 'Search requests, collections, environments…' }).click();
+  await expect(input(page)).toBeFocused();
+  await page.keyboard.type('cart');
+  await page.keyboard.press('Enter');
+  await expect(page).toHaveURL(`${base()}/api-explorer/request/r-cart`);
+  await expect(tab(page, 'Cart')).toHaveAttribute('aria-selected', 'true', { timeout: 30_000 });
 
   await screenshotInEachLook(page, async (look) => {
     await page.keyboard.press('Control+k');
@@ -154,16 +173,18 @@ test('a request in no collection is found and revealed at the top of the tree', 
   // With no collection at all, the toolbar's new request belongs to none.
   await page.getByRole('button', { name: 'New Request' }).click();
   await expect(page.getByRole('treeitem', { name: 'GET New Request' })).toBeVisible();
-  await page.getByRole('tab', { name: 'New Request' }).getByRole('button', { name: 'Close' }).click();
+  await expect(tab(page, 'New Request')).toHaveAttribute('aria-selected', 'true');
+  await page.keyboard.press('Control+w');
   await expect(page).toHaveURL(`${base()}/api-explorer`);
 
-  await page.keyboard.press('Control+k');
+  await openPalette(page);
   await page.keyboard.type('new req');
   await expect(options(page)).toHaveText([/New Request\s*Request/]);
   await page.keyboard.press('Enter');
-  await expect(tab(page, 'New Request')).toHaveAttribute('aria-selected', 'true');
+  // The highlight lasts a moment only, so it is looked for first.
   await expect(page.getByRole('treeitem', { name: 'GET New Request' })).toHaveAttribute(
     'data-revealed',
     'true',
   );
+  await expect(tab(page, 'New Request')).toHaveAttribute('aria-selected', 'true');
 });

@@ -214,7 +214,10 @@ test('the hidden-tabs menu lists the tabs out of sight, searches them and brings
 
   await screenshotInEachLook(page, async (look) => {
     await page.getByRole('button', { name: look === 'hebrew' ? 'לשוניות מוסתרות' : 'Hidden tabs' }).click();
-    await expect(page.getByRole('menu')).toBeVisible();
+    // Its search field takes the focus once the menu has finished opening.
+    await expect(page.getByRole('menu').getByRole('textbox')).toBeFocused();
+    await page.mouse.move(640, 700);
+    await expect(page.getByRole('tooltip')).toHaveCount(0);
     await page.screenshot({ path: resolve(screenshots, `hidden-tabs-${look}.png`) });
     await page.keyboard.press('Escape');
     await expect(page.getByRole('menu')).toBeHidden();
