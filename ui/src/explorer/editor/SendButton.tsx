@@ -6,12 +6,13 @@ export function SendButton({
   running,
   disabled,
   onSend,
-  fullWidth,
+  fill,
 }: {
   running: boolean;
   disabled: boolean;
   onSend(): void;
-  fullWidth?: boolean;
+  /** Takes the rest of its line (narrow windows). */
+  fill?: boolean;
 }) {
   const { t } = useTranslation();
   return (
@@ -19,13 +20,12 @@ export function SendButton({
       variant="contained"
       disableElevation
       disabled={disabled || running}
-      fullWidth={fullWidth}
       onClick={onSend}
       aria-busy={running}
       aria-label={t('apiExplorer.sendRequest', 'Send')}
       data-testid="send-request"
       startIcon={running ? <CircularProgress size={14} color="inherit" /> : undefined}
-      sx={{ minWidth: 88, flexShrink: 0, fontWeight: 700 }}
+      sx={{ minWidth: 88, flex: fill ? 1 : undefined, flexShrink: 0, fontWeight: 700 }}
     >
       {running ? '...' : t('apiExplorer.sendRequest', 'Send')}
     </Button>

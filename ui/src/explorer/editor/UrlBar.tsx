@@ -44,7 +44,7 @@ export function UrlBar({ draft, edit }: { draft: ApiRequest | null; edit(change:
     />
   );
   const sendButton = (
-    <SendButton running={running} disabled={disabled} onSend={() => void send()} fullWidth={narrow} />
+    <SendButton running={running} disabled={disabled} onSend={() => void send()} fill={narrow} />
   );
 
   return (
