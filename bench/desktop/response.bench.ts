@@ -4,9 +4,9 @@
 // of bench/ui/response.bench.ts; in the desktop program they run as the probe's page script.
 import { chromium, expect, test } from "@playwright/test";
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { chromiumFlags, chromiumPath } from "../../e2e/harness/chromiumFlags";
 import { base } from "../../e2e/tests/accountSupport";
 import {
@@ -25,6 +25,10 @@ import {
 const BYTES = 20 * 1024 * 1024;
 const ROUNDS = 3;
 const probe = process.env.CORVANE_BENCH_DESKTOP_PROBE!;
+const PRELUDE = resolve(
+  import.meta.dirname,
+  "../../host/tests/desktop/explorer_page_prelude.js",
+);
 
 let peer: BodyPeer;
 test.beforeAll(async () => {
@@ -40,15 +44,14 @@ interface Figures {
 }
 
 /**
- * The probe's page script: signed in, on the request's route; the host channel's answer to
- * "fetch_send" (the response head) is clocked. run() measures the yardstick on the body read
+ * The probe's page script: the desktop test's prelude (signed in, on the request's route, the
+ * app's server calls sent to this run's server); the host channel's answer to "fetch_send" (the
+ * response head) is clocked. run() measures the yardstick on the body read
  * through the native fetch, then sends ROUNDS times and reports.
  */
 function desktopScript(args: object): string {
   return `const ARGS = ${JSON.stringify(args)};
-localStorage.setItem('access_token', ARGS.accessToken);
-localStorage.setItem('login_cookie_token', ARGS.cookieToken);
-history.replaceState(null, '', '/api-explorer/request/' + ARGS.requestId);
+${readFileSync(PRELUDE, "utf8")}
 {
   const channel = window.webkit.messageHandlers.corvane;
   const post = channel.postMessage.bind(channel);
@@ -98,6 +101,7 @@ async function desktopFigures(
     writeFileSync(
       script,
       desktopScript({
+        api: base(),
         ...account,
         requestId,
         address: peer.url("json", BYTES),

@@ -13,8 +13,8 @@ const TEXT = "abcdefghij";
 
 /** Pretty-printed JSON of about `bytes` characters, as a user's body would be laid out. */
 function prettyJson(bytes: number): string {
-  // Pretty-printing this shape makes it about 1.45 times longer.
-  const compact = makeBody("json", Math.round(bytes / 1.45)).toString("latin1");
+  // Pretty-printing this shape makes it about 1.9 times longer.
+  const compact = makeBody("json", Math.round(bytes / 1.9)).toString("latin1");
   return JSON.stringify(JSON.parse(compact), null, 2);
 }
 

@@ -1,6 +1,7 @@
 // The desktop program's API Explorer against a real corvane-server: a fresh account whose
 // workspace holds one request to a loopback peer that sends no CORS headers; the probe opens the
-// request, presses Send and checks the response panel (explorer_send_page.js). Node built-ins only.
+// request, presses Send and checks the response panel (explorer_page_prelude.js, then
+// explorer_send_page.js). Node built-ins only.
 // Usage: node explorer_send.mjs PROBE SERVER PEER SCREENSHOT.png
 import { spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
@@ -120,7 +121,9 @@ async function main() {
   const script = join(scratch, 'page.js');
   writeFileSync(
     script,
-    `const ARGS = ${JSON.stringify(args)};\n${readFileSync(join(here, 'explorer_send_page.js'), 'utf8')}`,
+    [`const ARGS = ${JSON.stringify(args)};`, 'explorer_page_prelude.js', 'explorer_send_page.js']
+      .map((part) => (part.endsWith('.js') ? readFileSync(join(here, part), 'utf8') : part))
+      .join('\n'),
   );
   const program = spawn(probe, ['--page-script', script, screenshot], { stdio: 'inherit' });
   children.push(program);
