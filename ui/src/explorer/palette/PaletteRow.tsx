@@ -103,7 +103,6 @@ export function PaletteRow({
       {result.method !== undefined && <MethodLabel method={result.method} minWidth={48} />}
       <Box sx={{ flex: 1, minWidth: 0 }}>
         <Box
-          dir="auto"
           sx={{
             fontSize: 14,
             fontWeight: result.kind === 'collection' ? 700 : 400,
@@ -112,11 +111,11 @@ export function PaletteRow({
             whiteSpace: 'nowrap',
           }}
         >
-          {result.label}
+          {/* Isolated, so a name in another script keeps its order without moving the row's alignment. */}
+          <bdi>{result.label}</bdi>
         </Box>
         {sublabel && (
           <Box
-            dir="auto"
             sx={{
               fontFamily: 'monospace',
               fontSize: 12,
@@ -126,7 +125,7 @@ export function PaletteRow({
               whiteSpace: 'nowrap',
             }}
           >
-            {sublabel}
+            <bdi>{sublabel}</bdi>
           </Box>
         )}
       </Box>
