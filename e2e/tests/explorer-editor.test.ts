@@ -29,8 +29,6 @@ test.afterAll(async () => {
 });
 
 async function openExplorer(page: Page, request: Parameters<typeof signedInExplorer>[1]) {
-  page.on('pageerror', (error) => console.log('PAGEERROR', error.message, error.stack));
-  page.on('console', (message) => message.type() === 'error' && console.log('CONSOLE', message.text()));
   await page.setViewportSize({ width: 1280, height: 800 });
   await signedInExplorer(page, request);
   await saveWorkspaceDocument(page, request, editorWorkspace(peer.url));
