@@ -8,6 +8,7 @@ import {
   signupCode,
 } from './accountSupport';
 import { saveWorkspaceOverApi, wireRequest } from './explorerSupport';
+import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 test('sign up with the e-mailed code, stay signed in across a reload, sign out to an empty local database', async ({
   page,
@@ -35,7 +36,7 @@ test('sign up with the e-mailed code, stay signed in across a reload, sign out t
   await expect(page.getByTestId('workspace-screen')).toBeVisible();
   await expect(page).toHaveURL(`${base()}/api-explorer`);
 
-  await page.getByRole('button', { name: 'Logout' }).click();
+  await chooseFromUserMenu(page, USER_MENU.logout);
   await expect(page).toHaveURL(`${base()}/login`);
   await expect(page.getByRole('heading', { name: 'Sign In' })).toBeVisible();
   const stored = await page.evaluate(() => [

@@ -2,6 +2,7 @@ import { expect, test, type APIRequestContext, type Locator, type Page } from '@
 import { resolve } from 'node:path';
 import { applicationId, base, createAccount, signInThroughPage } from './accountSupport';
 import { saveWorkspaceOverApi, wireRequest } from './explorerSupport';
+import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 // The sidebar tree as a user meets it, in Chromium against the real server: the row menus,
 // renames, deletes with their confirmations, drag and drop, and the layout kept across reloads,
@@ -332,7 +333,7 @@ test('collapsed nodes and the width persist across a reload; recording looks; li
   await page.evaluate(() => localStorage.setItem('theme-mode', 'light'));
   await page.reload();
   await expect(row(page, 'GET Get user')).toHaveAttribute('aria-selected', 'true');
-  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await chooseFromUserMenu(page, USER_MENU.switchLanguage);
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await expect(tree(page).getByRole('treeitem', { name: /^הקלטה · / })).toHaveCount(1);
   await page.screenshot({ path: resolve(screenshots, 'tree-hebrew.png') });

@@ -3,6 +3,7 @@ import { resolve } from 'node:path';
 import { repoRoot } from '../harness/paths';
 import { base } from './accountSupport';
 import { localRecords, saveWorkspaceDocument, signedInExplorer, wireRequest } from './explorerSupport';
+import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 // The explorer's toolbar, its create dialogs, the Postman import and the narrow browser, in
 // Chromium against the real server.
@@ -371,14 +372,14 @@ test('the narrow browser drills down and lists every request', async ({ page, re
   await expect(rows.nth(2)).toHaveClass(/Mui-selected/);
   await page.screenshot({ path: resolve(screenshots, 'narrow-light.png') });
 
-  await page.getByRole('button', { name: 'Theme' }).click();
+  await chooseFromUserMenu(page, USER_MENU.theme);
   await expect.poll(() => page.evaluate(() => localStorage.getItem('theme-mode'))).toBe('dark');
   await nav.click();
   await view.getByRole('button', { name: 'Shop' }).click();
   await page.screenshot({ path: resolve(screenshots, 'narrow-dark.png') });
 
   // Hebrew: right to left, the back arrow mirrored.
-  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await chooseFromUserMenu(page, USER_MENU.switchLanguage);
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   const back = view.getByRole('button', { name: 'חזרה' });
   await expect(back.locator('svg')).toHaveCSS('transform', 'matrix(-1, 0, 0, 1, 0, 0)');
@@ -387,7 +388,7 @@ test('the narrow browser drills down and lists every request', async ({ page, re
   await page.screenshot({ path: resolve(screenshots, 'narrow-dark-he.png') });
 
   // The toolbar and the create dialog, wide, in Hebrew.
-  await page.getByRole('button', { name: 'ערכת נושא' }).click();
+  await chooseFromUserMenu(page, USER_MENU.theme);
   await page.setViewportSize({ width: 1280, height: 800 });
   const newFolder = toolbarButton(page, 'תיקייה חדשה');
   const newCollection = toolbarButton(page, 'אוסף חדש');

@@ -2,6 +2,7 @@ import { expect, test, type APIRequestContext, type Locator, type Page } from '@
 import { resolve } from 'node:path';
 import { applicationId, base } from './accountSupport';
 import { saveWorkspaceDocument, signedInExplorer } from './explorerSupport';
+import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 // The variable fields as a user meets them in the collection variables dialog, in Chromium against
 // the real server: chips, completion with Tab, and a variable defined from its chip.
@@ -137,7 +138,7 @@ test('collection variables: chips, Tab completion and a variable created from it
   await dark.getByRole('button', { name: 'Close' }).click();
   await page.evaluate(() => localStorage.setItem('theme-mode', 'light'));
   await page.reload();
-  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await chooseFromUserMenu(page, USER_MENU.switchLanguage);
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   const hebrew = await openVariables(page, 'col-shop', 'משתנים');
   await expect(hebrew.getByRole('button', { name: 'הוסף שורה' })).toBeVisible();

@@ -30,7 +30,10 @@ async function serverDocument(request: APIRequestContext, account: { email: stri
   return (await answer.json()).data.workspace as { collections: { name: string }[] };
 }
 
-test('the header on both areas, the switch, the navigation menu and the narrow drawer', async ({ page, request }) => {
+test('the header on both areas, the switch, the navigation menu and the narrow drawer', async ({
+  page,
+  request,
+}) => {
   await page.setViewportSize({ width: 1280, height: 800 });
   const me = await signedInExplorer(page, request);
   const bar = header(page);
@@ -42,7 +45,9 @@ test('the header on both areas, the switch, the navigation menu and the narrow d
   await expect(area(page, 'Mockwell')).toHaveAttribute('aria-pressed', 'false');
   for (const name of ['New Collection', 'New Folder', 'New Request', 'Reload from server'])
     await expect(bar.getByRole('button', { name, exact: true })).toBeVisible();
-  await expect(bar.getByRole('button', { name: 'Search requests, collections, environments…' })).toBeVisible();
+  await expect(
+    bar.getByRole('button', { name: 'Search requests, collections, environments…' }),
+  ).toBeVisible();
   await expect(bar.getByRole('combobox', { name: 'Environment' })).toBeVisible();
   await expect(bar.getByRole('button', { name: 'Get Corvane' })).toBeVisible();
   await expect(bar.getByTestId('user-menu')).toContainText(me.name);
@@ -83,7 +88,9 @@ test('the header on both areas, the switch, the navigation menu and the narrow d
   await page.setViewportSize({ width: 800, height: 800 });
   await expect(bar.getByRole('button', { name: 'New Collection', exact: true })).toHaveCount(0);
   await expect(bar.getByRole('button', { name: 'Get Corvane' })).toHaveCount(0);
-  await expect(bar.getByRole('button', { name: 'Search requests, collections, environments…' })).toBeVisible();
+  await expect(
+    bar.getByRole('button', { name: 'Search requests, collections, environments…' }),
+  ).toBeVisible();
   await page.screenshot({ path: resolve(screenshots, 'header-explorer-narrow.png') });
   await bar.getByRole('button', { name: 'open menu' }).click();
   const drawer = page.locator('.MuiDrawer-paper');
@@ -95,7 +102,10 @@ test('the header on both areas, the switch, the navigation menu and the narrow d
   await page.setViewportSize({ width: 1280, height: 800 });
 });
 
-test('the user menu: entries in order, language, theme and the development save mode', async ({ page, request }) => {
+test('the user menu: entries in order, language, theme and the development save mode', async ({
+  page,
+  request,
+}) => {
   await page.setViewportSize({ width: 1280, height: 800 });
   const me = await signedInExplorer(page, request);
   await page.getByTestId('user-menu').click();
@@ -124,7 +134,9 @@ test('the user menu: entries in order, language, theme and the development save 
   await page.getByTestId('user-menu').click();
   await expect(menu.getByRole('menuitem', { name: /^Save mode/ })).toHaveText('Save modeChange queue (1)');
   await menu.getByRole('menuitem', { name: /^Save mode/ }).click();
-  await expect(menu.getByRole('menuitem', { name: /^Save mode/ })).toHaveText('Save modeSnapshot (overwrite)');
+  await expect(menu.getByRole('menuitem', { name: /^Save mode/ })).toHaveText(
+    'Save modeSnapshot (overwrite)',
+  );
   await page.keyboard.press('Escape');
 
   // Global Variables opens its dialog.
@@ -196,7 +208,9 @@ test('Get Corvane: the extension package arrives as a zip; a missing installer g
     await expect(dialog.getByRole('button', { name: /macOS/ })).toBeDisabled();
     await page.screenshot({ path: resolve(screenshots, 'download-dialog.png') });
     await dialog.getByRole('button', { name: /^Windows/ }).click();
-    await expect(page.getByRole('alert').filter({ hasText: 'This download is not available right now.' })).toBeVisible();
+    await expect(
+      page.getByRole('alert').filter({ hasText: 'This download is not available right now.' }),
+    ).toBeVisible();
     expect(downloads).toBe(0);
     const direct = await request.get(`${base()}/corvane-setup-dev.msi`);
     expect(direct.status()).toBe(404);

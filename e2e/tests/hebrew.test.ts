@@ -1,6 +1,7 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { resolve } from 'node:path';
 import { base, createAccount, signInThroughPage } from './accountSupport';
+import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 const screenshots = resolve(import.meta.dirname, '..', 'artifacts', 'screenshots');
 
@@ -31,15 +32,16 @@ test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept
 
   const header = page.getByRole('banner');
   const logo = header.locator('img').first();
-  const logout = page.getByRole('button', { name: 'Logout' });
+  // The user menu stands at the end of the bar.
+  const logout = page.getByTestId('user-menu');
   expect((await box(logo)).x).toBeLessThan((await box(logout)).x);
   await expect(page.locator('html')).toHaveAttribute('dir', 'ltr');
 
-  await page.getByRole('button', { name: 'Switch Language' }).click();
+  await chooseFromUserMenu(page, USER_MENU.switchLanguage);
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await expect(page.locator('html')).toHaveAttribute('lang', 'he');
   await expect(page.getByText('בחר בקשה מסרגל הצד')).toBeVisible();
-  const logoutHe = page.getByRole('button', { name: 'התנתק' });
+  const logoutHe = page.getByTestId('user-menu');
   const viewport = page.viewportSize()!;
   // Mirrored: the logo stands at the right edge, the end-side buttons at the left.
   expect((await box(logo)).x).toBeGreaterThan((await box(logoutHe)).x);
@@ -52,12 +54,12 @@ test('Hebrew mirrors the frame and the sign-in page; dark mode; screenshots kept
   await page.screenshot({ path: resolve(screenshots, 'he-frame-light.png') });
 
   const bodyLight = await backgroundOf(page, 'body');
-  await page.getByRole('button', { name: 'ערכת נושא' }).click();
+  await chooseFromUserMenu(page, USER_MENU.theme);
   await expect.poll(() => backgroundOf(page, 'body')).not.toBe(bodyLight);
   expect(await page.evaluate(() => localStorage.getItem('theme-mode'))).toBe('dark');
   await page.screenshot({ path: resolve(screenshots, 'he-frame-dark.png') });
 
-  await logoutHe.click();
+  await chooseFromUserMenu(page, USER_MENU.logout);
   await expect(page).toHaveURL(`${base()}/login`);
   await expect(page.getByRole('heading', { name: 'התחברות' })).toBeVisible();
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');

@@ -12,7 +12,9 @@ const INVITED = "You're invited to a workspace. Sign in to join.";
 
 const TEAM_WORKSPACE = {
   name: 'Team',
-  collections: [{ id: 'c-team', name: 'Team Collection', auth: null, variables: [], folders: [], requests: [] }],
+  collections: [
+    { id: 'c-team', name: 'Team Collection', auth: null, variables: [], folders: [], requests: [] },
+  ],
   environments: [],
 };
 
@@ -154,6 +156,7 @@ test('the join page and the invite panel in dark and in Hebrew', async ({ page, 
   await chooseFromUserMenu(page, 'Switch Language');
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await chooseFromUserMenu(page, 'הזמנה לסביבת העבודה');
+  await expect(page.getByRole('menu')).toHaveCount(0);
   await expect(page.getByTestId('seat-0')).toBeVisible();
   await page.screenshot({ path: resolve(screenshots, 'invite-panel-he-dark.png') });
   await page.keyboard.press('Escape');
