@@ -117,6 +117,8 @@ async function desktopFigures(
           ...process.env,
           XDG_DATA_HOME: join(scratch, "data"),
           XDG_CACHE_HOME: join(scratch, "cache"),
+          // Several sends of 20 MB take longer than the probe's usual bound.
+          CORVANE_PROBE_SECONDS: "900",
         },
         stdio: ["ignore", "pipe", "inherit"],
       });

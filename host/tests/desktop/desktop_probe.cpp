@@ -12,6 +12,7 @@
 //            (a driver's own page script: its run() reports { checks: [{ ok, what }], lines: [text] };
 //            each check is printed and counted as below, each line printed as it is, then the
 //            window is kept as a screenshot when one is named, and the program ends)
+// A page that has not reported after 90 s (CORVANE_PROBE_SECONDS when set) fails the run.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -311,11 +312,17 @@ int main(int argc, char** argv) {
                    : corvane::host::PageProbe{page_script(server.url(""), test_script), on_probe};
     int one = 1;
     char* program[] = {argv[0], nullptr};
-    // A probe that never reports must not hang the suite.
+    // A probe that never reports must not hang the suite. A benchmark's page script on large
+    // bodies may take longer and says so in CORVANE_PROBE_SECONDS.
+    static const guint seconds = [] {
+        const char* given = g_getenv("CORVANE_PROBE_SECONDS");
+        const guint64 value = given ? g_ascii_strtoull(given, nullptr, 10) : 0;
+        return value > 0 && value <= 3600 ? static_cast<guint>(value) : 90U;
+    }();
     deadline = g_timeout_add_seconds(
-        90,
+        seconds,
         [](gpointer) -> gboolean {
-            check(false, "the page reported within 90 s");
+            check(false, "the page reported within " + std::to_string(seconds) + " s");
             gtk_main_quit();
             return G_SOURCE_REMOVE;
         },
