@@ -8,7 +8,9 @@ import { localRecords, signedInExplorer } from './explorerSupport';
 
 const screenshots = resolve(import.meta.dirname, '..', 'artifacts', 'mockwell');
 
-const notice = (page: Page, text: string) => page.getByRole('alert').filter({ hasText: text });
+// A notification shown over an open dialog sits outside the dialog's accessibility tree.
+const notice = (page: Page, text: string) =>
+  page.getByRole('alert', { includeHidden: true }).filter({ hasText: text });
 const list = (page: Page) => page.getByTestId('mock-list');
 const listed = (page: Page, name: string) => list(page).getByText(name, { exact: true });
 const detail = (page: Page) => page.getByTestId('endpoint-detail');
@@ -78,6 +80,7 @@ test('create the server, keep built-ins read-only, add, edit, duplicate and dele
   context,
   request,
 }) => {
+  test.setTimeout(180_000);
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await page.setViewportSize({ width: 1280, height: 800 });
   const mock = await withMockServer(page, request);

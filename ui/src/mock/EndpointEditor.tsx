@@ -144,7 +144,7 @@ export function EndpointEditor({
           disabled={builtIn}
           onChange={(method) => edit({ method })}
         />
-        <Tooltip title={server.url}>
+        <Tooltip title={server.url} describeChild>
           <Chip
             size="small"
             label={t('mockServer.mockUrl', 'Mock URL')}
