@@ -286,6 +286,14 @@ test('response views, chips, the script console and environment, history of five
   await page.setViewportSize({ width: 600, height: 900 });
   await expect(page.getByRole('button', { name: 'View Response' })).toBeVisible();
   await page.screenshot({ path: resolve(screenshots, 'editor-narrow.png') });
+  // A narrow JSON body: a preview that opens the editor full screen.
+  await bodyType(page, 'JSON').click();
+  await expect(page.getByTestId('json-body-preview')).toHaveText('Tap to add JSON body');
+  await page.getByTestId('json-body-preview').click();
+  const bodyDialog = page.getByRole('dialog', { name: 'Edit JSON Body' });
+  await typeInto(bodyDialog.locator('.cm-content'), '{"narrow": true}');
+  await bodyDialog.getByRole('button', { name: 'Close' }).click();
+  await expect(page.getByTestId('json-body-preview')).toHaveText('{"narrow": true}');
   await page.setViewportSize({ width: 1280, height: 800 });
   await responseShown();
   await chooseFromUserMenu(page, USER_MENU.switchLanguage);
