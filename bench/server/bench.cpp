@@ -2,6 +2,8 @@
 // through the real corvane-server, on SQLite and (when CORVANE_TEST_DATABASE_URL is set) on
 // PostgreSQL. Each figure is compared with Boost.JSON parsing and serialising the same
 // document in this process: the least any server that validates the JSON must do.
+// Then the mock calls Mockwell makes on every visit and save, "/get_mock" and
+// "/update_mock_item", on a mock server of 1,000 endpoints against one of 10.
 #include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
@@ -134,6 +136,61 @@ void run_on(Backend backend, const std::string& document_text, const std::string
           commit_ms + document_ms);
 }
 
+// An endpoint as an assistant's answer or a user would make it: a small JSON record.
+json::object mock_endpoint(int i) {
+    const auto id = std::to_string(i);
+    return {{"name", "Item " + id},
+            {"method", i % 2 == 0 ? "GET" : "POST"},
+            {"endpoint", "items/" + id},
+            {"status_code", 200},
+            {"content_type", "application/json"},
+            {"headers", {{"X-Item", id}}},
+            {"body", {{"id", i}, {"name", "Item " + id}, {"tags", {"a", "b"}}, {"price", 9.5}}}};
+}
+
+// p50 of "/get_mock" and "/update_mock_item" on a fresh account's mock server of this many endpoints.
+std::pair<double, double> mock_latency(unsigned short port, SmtpSink& sink, int endpoints) {
+    const auto account = sign_up(port, sink, "mock" + std::to_string(endpoints) + "@example.test");
+    const auto bearer = "Bearer " + account.access_token;
+    const auto accepted = [](const ApiAnswer& answer) {
+        if (answer.status != 200) throw std::runtime_error("unexpected status " + std::to_string(answer.status));
+        return answer;
+    };
+    const auto guid = accepted(post(port, "/create_mock", {{"name", "Bench"}}, bearer)).text("guid");
+    json::array items;
+    for (int i = 0; i < endpoints; ++i) items.push_back(mock_endpoint(i));
+    accepted(post(port, "/save_mock_item", {{"guid", guid}, {"items", std::move(items)}}, bearer));
+    const auto stored = accepted(post(port, "/get_mock", {{"guid", guid}}, bearer));
+    const auto& last = stored.data().at("mock").at("doc").at("items").as_array().back();
+    auto update = mock_endpoint(endpoints - 1);
+    update["guid"] = guid;
+    update["item_guid"] = last.at("guid");
+    update["enabled"] = true;
+    constexpr int rounds = 41;
+    const auto read = measure(rounds, [&] { accepted(post(port, "/get_mock", {{"guid", guid}}, bearer)); });
+    int round = 0;
+    const auto write = measure(rounds, [&] {
+        update["status_code"] = 200 + (++round % 2);
+        accepted(post(port, "/update_mock_item", update, bearer));
+    });
+    return {read.p50, write.p50};
+}
+
+void mock_latency_on(Backend backend) {
+    const char* name = backend == Backend::sqlite ? "SQLite" : "PostgreSQL";
+    SmtpSink sink;
+    ServerProcess server({"--smtp-url", sink.url()}, backend);
+    const auto [read_small, write_small] = mock_latency(server.port(), sink, 10);
+    const auto [read_large, write_large] = mock_latency(server.port(), sink, 1000);
+    const auto line = [&](const char* what, double small, double large) {
+        const double ratio = large / small;
+        std::printf("%-10s %-28s 10: %6.2f ms  1,000: %6.2f ms  ratio %5.2f (goal <= 10: %s)\n", name, what, small,
+                    large, ratio, ratio <= 10 ? "met" : "NOT met");
+    };
+    line("/get_mock", read_small, read_large);
+    line("/update_mock_item", write_small, write_large);
+}
+
 }  // namespace
 
 int main() {
@@ -155,5 +212,8 @@ int main() {
     std::printf("(a commit's ratio is to parsing and serialising both the stored document and the operations)\n");
     run_on(Backend::sqlite, document_text, commit_text, document_ms, commit_ms);
     if (postgres_available()) run_on(Backend::postgres, document_text, commit_text, document_ms, commit_ms);
+    std::printf("mock server of 1,000 endpoints against 10, p50:\n");
+    mock_latency_on(Backend::sqlite);
+    if (postgres_available()) mock_latency_on(Backend::postgres);
     return 0;
 }
