@@ -213,6 +213,30 @@ TEST_P(MockApi, BulkImportRenameCheckAndExportAsCollection) {
     EXPECT_EQ(requests.back().at("name").as_string(), "Teapot") << json::serialize(items);
 }
 
+TEST_P(MockApi, AnUpdateWithoutADescriptionKeepsTheStoredOne) {
+    const auto guid = call_api("/create_mock", {{"name", "Notes"}}).text("guid");
+    const auto item =
+        call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "notes"}, {"description", "Kept by the server"}})
+            .text("mock_item_guid");
+    const auto description = [&] {
+        for (const auto& endpoint :
+             call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items").as_array())
+            if (endpoint.as_object().contains("guid") && endpoint.at("guid").as_string() == item)
+                return endpoint.as_object().contains("description") ? json::serialize(endpoint.at("description"))
+                                                                    : "none";
+        return std::string{"no endpoint"};
+    };
+    const auto update = [&](json::object fields) {
+        fields.insert({{"guid", guid}, {"item_guid", item}, {"enabled", true}, {"endpoint", "notes"}});
+        return call_api("/update_mock_item", fields).status;
+    };
+    ASSERT_EQ(description(), R"("Kept by the server")");
+    ASSERT_EQ(update({{"status_code", 201}}), 200);  // what the screens send: no description
+    EXPECT_EQ(description(), R"("Kept by the server")");
+    ASSERT_EQ(update({{"description", "Replaced"}}), 200);
+    EXPECT_EQ(description(), R"("Replaced")");
+}
+
 TEST_P(MockApi, PromptForTheWizard) {
     const auto prompt = call_api("/get_prompt_to_mock", {{"prompt_type", "web_page"}});
     ASSERT_EQ(prompt.status, 200);

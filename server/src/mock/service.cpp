@@ -208,6 +208,10 @@ json::object MockServers::update_endpoint(const store::Account& caller, const st
             endpoint["guid"] = item_guid;
             endpoint["enabled"] = enabled;
             endpoint["created_at"] = stored.contains("created_at") ? stored.at("created_at") : json::value(nullptr);
+            // The screens never send the description, so an update without one keeps the stored one.
+            if (const auto* description = stored.if_contains("description");
+                description && !endpoint.contains("description"))
+                endpoint["description"] = *description;
             endpoint["last_update"] = util::iso_time();
             stored = endpoint;
             return;
