@@ -31,4 +31,17 @@ std::string_view content_type_for(std::string_view path) {
     return "application/octet-stream";
 }
 
+bool has_file_extension(std::string_view path) {
+    const auto segment = path.substr(path.rfind('/') + 1);
+    const auto dot = segment.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const auto extension = segment.substr(dot + 1);
+    if (extension.empty() || extension.size() > 8) return false;
+    for (const char c : extension) {
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
+    return true;
+}
+
 }  // namespace corvane::mime

@@ -70,11 +70,37 @@ TEST(EmbeddedAssetTable, LookupFollowsTheFallbackChain) {
              {"/docs/", "/docs/index.html"},
              {"/", "/index.html"},
              {"/api-explorer/request/5d1c", "/index.html"},
-             {"/assets/missing.js", "/index.html"},
+             {"/join-workspace/0f3a", "/index.html"},
          }) {
         auto served = table.serve(requested);
         ASSERT_TRUE(served) << requested;
         EXPECT_EQ(served->path, answered) << requested;
+    }
+}
+
+// A missing download must not arrive as the page saved under the download's name.
+TEST(EmbeddedAssetTable, AMissingFileIsNotAnsweredWithThePage) {
+    SmallTable small;
+    auto table = small.table();
+    for (const auto* path : {"/assets/missing.js", "/corvane-setup-prod.msi", "/corvane-setup-dev.msi", "/docs/a.zip"})
+        EXPECT_FALSE(table.serve(path)) << path;
+    struct Case {
+        std::string_view path;
+        bool has_extension;
+    };
+    for (const auto& [path, expected] : std::vector<Case>{
+             {"/corvane-extension.zip", true},
+             {"/assets/index-Ab12.js", true},
+             {"/roboto.woff2", true},
+             {"/api-explorer", false},
+             {"/api-explorer/request/4b1e-77", false},
+             {"/.hidden", false},
+             {"/v1.2/", false},
+             {"/name.", false},
+             {"/a.b-c", false},
+             {"/a.toolongext", false},
+         }) {
+        EXPECT_EQ(corvane::mime::has_file_extension(path), expected) << path;
     }
 }
 

@@ -87,6 +87,31 @@ TEST_P(Invitations, OnlyTheOwnerInvitesIntoEmptySeatsOfTheirWorkspace) {
     EXPECT_EQ(invite(other, 2).status, 403);
 }
 
+TEST_P(Invitations, SomeoneAlreadySeatedOnlySwitchesAndLeavesTheInvitationForTheInvitee) {
+    const auto invite_id = invite(owner, 1).text("invite_id");
+
+    // The owner opening their own link, twice: it succeeds and uses nothing up.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto own = post(port(), "/join_workspace", {{"invite_id", invite_id}}, owner);
+        ASSERT_EQ(own.status, 200) << json::serialize(own.envelope);
+        EXPECT_EQ(get(port(), "/get_user_set", owner).data().at("workspace").at("id").as_string(), ws_id);
+    }
+    EXPECT_TRUE(get(port(), "/profile", owner).data().at("workspace").at(ws_id).at(1).at("user_id").is_null());
+
+    // A member seated by another invitation opening this one keeps their seat and leaves this one open.
+    const auto member = "Bearer " + sign_up(port(), *sink, "member@example.test").access_token;
+    ASSERT_EQ(post(port(), "/join_workspace", {{"invite_id", invite(owner, 2).text("invite_id")}}, member).status, 200);
+    ASSERT_EQ(post(port(), "/join_workspace", {{"invite_id", invite_id}}, member).status, 200);
+    EXPECT_EQ(get(port(), "/get_user_set", member).data().at("workspace").at("id").as_string(), ws_id);
+
+    // The invitee it was made for still gets seat 2.
+    const auto invitee = "Bearer " + sign_up(port(), *sink, "invitee@example.test").access_token;
+    ASSERT_EQ(post(port(), "/join_workspace", {{"invite_id", invite_id}}, invitee).status, 200);
+    const auto seats = get(port(), "/profile", owner).data().at("workspace").at(ws_id).as_array();
+    EXPECT_EQ(seats.at(1).at("email").as_string(), "invitee@example.test");
+    EXPECT_EQ(seats.at(2).at("email").as_string(), "member@example.test");
+}
+
 CORVANE_ON_BOTH_DATABASES(Invitations);
 
 class ExpiringInvitations : public ServerTest {

@@ -89,6 +89,36 @@ TEST(WebRoot, ABuildWithoutTheTagManagerAllowsNoOutsideScript) {
     EXPECT_EQ(policy.find("https:"), std::string::npos) << policy;
 }
 
+// Client-side routes load the page; a missing file is 404, so a missing installer never downloads
+// as the page under the installer's name.
+TEST(WebRoot, AMissingFileIsNotFoundWhileRoutesLoadThePage) {
+    const TempDir root;
+    std::ofstream(root.path() + "/index.html") << "<html>app shell</html>";
+    std::ofstream(root.path() + "/corvane-extension.zip") << "PK";
+    ServerProcess server({"--web-root", root.path()});
+    struct Case {
+        const char* path;
+        int status;
+    };
+    for (const auto& [path, status] : std::vector<Case>{
+             {"/corvane-setup-prod.msi", 404},
+             {"/corvane-setup-dev.msi", 404},
+             {"/assets/missing.js", 404},
+             {"/corvane-extension.zip", 200},
+             {"/api-explorer/request/4b1e-77", 200},
+             {"/join-workspace/0f3a9c", 200},
+             {"/mock", 200},
+         }) {
+        for (const auto method : {verb::get, verb::head}) {
+            const auto answer = send_request(server.port(), method, path);
+            EXPECT_EQ(answer.result_int(), status) << path;
+            if (status == 404) {
+                EXPECT_EQ(answer.body().find("app shell"), std::string::npos) << path;
+            }
+        }
+    }
+}
+
 // One table serves the web root and the desktop program's embedded files.
 TEST(WebRoot, FilesAreServedWithTheSharedContentTypes) {
     const TempDir root;

@@ -27,6 +27,7 @@ const EmbeddedAsset* EmbeddedAssetTable::resolve(std::string_view path) const {
     std::string_view directory = path;
     while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
     if (const auto* entry = find(std::string(directory) + "/index.html")) return entry;
+    if (mime::has_file_extension(path)) return nullptr;
     return find("/index.html");
 }
 

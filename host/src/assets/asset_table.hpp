@@ -30,7 +30,8 @@ public:
 
     const EmbeddedAsset* find(std::string_view path) const;
     // The exact path, then ".html", then "/index.html" appended, then "/index.html" itself, so
-    // every client-side route loads the interface.
+    // every client-side route loads the interface; a missing file (a path with an extension) is
+    // not found rather than answered with the page.
     const EmbeddedAsset* resolve(std::string_view path) const;
     std::string decompress(const EmbeddedAsset& entry) const;  // throws std::runtime_error on corrupt data
     std::optional<ServedAsset> serve(std::string_view path);

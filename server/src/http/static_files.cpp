@@ -88,6 +88,8 @@ Handler static_files(std::filesystem::path web_root) {
         if (file.empty()) co_return fail(Status::bad_request, "Invalid path", request);
         std::error_code ec;
         const bool is_app_shell = !std::filesystem::is_regular_file(file, ec);
+        if (is_app_shell && mime::has_file_extension(path_of(request.target())))
+            co_return fail(Status::not_found, "Not found", request);
         if (is_app_shell) file = root / "index.html";
         if (!inside(root, file)) co_return fail(Status::not_found, "Not found", request);
         auto content = read_file(file);

@@ -60,20 +60,20 @@ void Invitations::join(store::Connection& db, const store::Account& caller, cons
     const auto id_hash = auth::digest(invite_id);
     const auto invite = invite_id.empty() ? std::nullopt : find_invite(db, id_hash);
     if (!invite) throw Refusal(http::Status::not_found, "Invitation not found");
-    if (invite->used_by == caller.id) {
+    // Someone already seated there (the owner trying their own link, or the member who used it)
+    // only switches to the workspace: the invitation stays for the person it was made for.
+    if (store::workspaces::has_seat(db, invite->workspace_id, caller.id)) {
         store::accounts::set_current_workspace(db, caller.id, invite->workspace_id);
         return;
     }
     if (invite->used_by) throw Refusal(http::Status::gone, "Invitation already used");
     if (invite->expires_at <= auth::unix_now()) throw Refusal(http::Status::gone, "Invitation expired");
-    if (!store::workspaces::has_seat(db, invite->workspace_id, caller.id)) {
-        // Conditional, so that two invitations to one seat cannot both fill it.
-        const auto seated = db.run(
-            "UPDATE workspace_seats SET account_id = $1 "
-            "WHERE workspace_id = $2 AND idx = $3 AND account_id IS NULL",
-            {caller.id, invite->workspace_id, invite->idx});
-        if (seated.affected != 1) throw Refusal(http::Status::conflict, "That seat has been taken");
-    }
+    // Conditional, so that two invitations to one seat cannot both fill it.
+    const auto seated = db.run(
+        "UPDATE workspace_seats SET account_id = $1 "
+        "WHERE workspace_id = $2 AND idx = $3 AND account_id IS NULL",
+        {caller.id, invite->workspace_id, invite->idx});
+    if (seated.affected != 1) throw Refusal(http::Status::conflict, "That seat has been taken");
     // Only one caller can turn an unused invitation into a used one.
     if (db.run("UPDATE workspace_invites SET used_by = $1 WHERE id_hash = $2 AND used_by IS NULL", {caller.id, id_hash})
             .affected != 1)

@@ -18,8 +18,9 @@ public:
 
     // Only the owner, for a workspace they own and read, and an empty seat.
     std::string invite(const store::Account& caller, const std::string& workspace_id, std::int64_t idx);
-    // Seats the caller and makes the workspace the one they read. Joining again with the
-    // invitation one already used succeeds without change.
+    // Seats the caller and makes the workspace the one they read. A caller who already has a seat
+    // there (the owner, or the member joining again) is only switched to it; the invitation stays
+    // unused.
     void join(const store::Account& caller, const std::string& invite_id);
 
 private:
