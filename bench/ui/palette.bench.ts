@@ -63,7 +63,7 @@ async function typingInPalette(
     await page.keyboard.type("req");
     await expect(
       page.getByTestId("quick-search").getByRole("option").first(),
-    ).toBeVisible();
+    ).toBeVisible({ timeout: 60_000 });
     await input.fill("");
     await timeEventsToPaint(page, "keydown");
     for (const key of QUERY) {

@@ -15,6 +15,9 @@ const SHAPE = {
 const STARTS = 5;
 const SWITCHES = 40;
 
+const openTabs = (page: Page) =>
+  page.getByRole("tablist", { name: "Open requests" }).getByRole("tab");
+
 /** A signed-in page whose workspace document stores the first `tabs` requests as open tabs. */
 async function withStoredTabs(page: Page, tabs: number) {
   const workspace = generatedWorkspace(SHAPE);
@@ -64,7 +67,7 @@ async function startTimes(page: Page, tabs: number): Promise<number[]> {
   await pageStart(page); // warms the caches and the database
   const times: number[] = [];
   for (let i = 0; i < STARTS; i++) times.push(await pageStart(page));
-  await expect(page.getByRole("tab")).toHaveCount(tabs);
+  await expect(openTabs(page)).toHaveCount(tabs);
   return times;
 }
 
@@ -72,7 +75,7 @@ async function startTimes(page: Page, tabs: number): Promise<number[]> {
 async function switchTimes(page: Page, tabs: number): Promise<number[]> {
   const open = await withStoredTabs(page, tabs);
   await pageStart(page);
-  await expect(page.getByRole("tab")).toHaveCount(tabs);
+  await expect(openTabs(page)).toHaveCount(tabs);
   return page.evaluate(
     async ([first, second, rounds]) => {
       const times: number[] = [];
