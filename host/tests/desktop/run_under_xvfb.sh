@@ -34,4 +34,15 @@ timeout 150 "$probe" "$screenshot" || status=1
 build=$(cd "$(dirname "$probe")/.." && pwd)
 timeout 150 node "$(dirname "$0")/explorer_send.mjs" "$probe" "$build/server/corvane-server" \
   "$build/host/host_test_server" "${screenshot%.png}-explorer-send.png" || status=1
+# Get Corvane inside the program: a missing installer is 404, the extension package is saved to
+# the user's download folder, and an outside address reaches the system's browser.
+mkdir -p "$XDG_CONFIG_HOME" && echo 'XDG_DOWNLOAD_DIR="$HOME/Downloads"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+: >"$CORVANE_TEST_OPENED"
+timeout 150 "$probe" --page-script "$(dirname "$0")/header_downloads_page.js" || status=1
+saved=$HOME/Downloads/corvane-extension.zip
+if [ "$(head -c 2 "$saved" 2>/dev/null)" = "PK" ]; then echo "ok   the download was saved as $saved"
+else echo "FAIL the extension package was not saved to $saved"; status=1; fi
+for _ in $(seq 100); do grep -q 'https://example.com/get-corvane' "$CORVANE_TEST_OPENED" && break; sleep 0.1; done
+if grep -q 'https://example.com/get-corvane' "$CORVANE_TEST_OPENED"; then echo "ok   open_url reached the system's browser"
+else echo "FAIL open_url did not reach the system's browser"; status=1; fi
 exit $status
