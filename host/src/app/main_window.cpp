@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/downloads.hpp"
+#include "app/web_view_memory.hpp"
 #include "bridge/bridge_script.hpp"
 #include "common/app_origin.hpp"
 #include "opener/url_opener.hpp"
@@ -70,10 +70,9 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
     : config_(config), assets_(assets), probe_(probe) {
     WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
         "base-data-directory", directories.data.c_str(), "base-cache-directory", directories.cache.c_str(), nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
+    WebKitWebContext* context = new_web_context_for_one_page(data_manager);
     g_object_unref(data_manager);
     webkit_web_context_set_web_extensions_directory(context, web_extensions_directory().c_str());
-    handle_downloads(context);
     const std::string scheme(app_scheme);
     webkit_web_context_register_uri_scheme(
         context, scheme.c_str(),
@@ -86,8 +85,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     WebKitSettings* settings = webkit_settings_new();
-    // Software drawing: correct here, and some 80 MB lighter than the GPU path.
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    settings_for_one_page(settings);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                          "settings", settings, nullptr));
     g_object_unref(settings);
@@ -164,22 +162,6 @@ void MainWindow::present() {
     gtk_window_present(window_);
 }
 
-namespace {
-
-// A plain 404, so that the page's fetch sees a missing file as a status rather than a network error.
-void finish_not_found(WebKitURISchemeRequest* request) {
-    static constexpr std::string_view text = "Not found";
-    GInputStream* stream = g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(text.size()));
-    webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
-    webkit_uri_scheme_response_set_status(response, 404, "Not Found");
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-}
-
-}  // namespace
-
 void MainWindow::serve(WebKitURISchemeRequest* request) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const std::string_view path(webkit_uri_scheme_request_get_path(request));
@@ -194,7 +176,11 @@ void MainWindow::serve(WebKitURISchemeRequest* request) {
     char* decoded = g_uri_unescape_string(std::string(path).c_str(), nullptr);
     auto asset = assets_.serve(decoded ? decoded : "");
     g_free(decoded);
-    if (!asset) return finish_not_found(request);
+    if (!asset) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+        webkit_uri_scheme_request_finish_error(request, error);
+        return g_error_free(error);
+    }
     auto bytes = asset->bytes;  // shared with the cache; the stream keeps its own reference
     GBytes* body = g_bytes_new_with_free_func(
         bytes->data(), bytes->size(),
