@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "app/downloads.hpp"
 #include "app/web_view_memory.hpp"
 #include "bridge/bridge_script.hpp"
 #include "common/app_origin.hpp"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(const HostConfig& config, EmbeddedAssetTable& assets, con
     WebKitWebContext* context = new_web_context_for_one_page(data_manager);
     g_object_unref(data_manager);
     webkit_web_context_set_web_extensions_directory(context, web_extensions_directory().c_str());
+    handle_downloads(context);
     const std::string scheme(app_scheme);
     webkit_web_context_register_uri_scheme(
         context, scheme.c_str(),
@@ -162,6 +164,22 @@ void MainWindow::present() {
     gtk_window_present(window_);
 }
 
+namespace {
+
+// A plain 404, so that the page's fetch sees a missing file as a status rather than a network error.
+void finish_not_found(WebKitURISchemeRequest* request) {
+    static constexpr std::string_view text = "Not found";
+    GInputStream* stream = g_memory_input_stream_new_from_data(text.data(), static_cast<gssize>(text.size()), nullptr);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(text.size()));
+    webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
+    webkit_uri_scheme_response_set_status(response, 404, "Not Found");
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+}  // namespace
+
 void MainWindow::serve(WebKitURISchemeRequest* request) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     const std::string_view path(webkit_uri_scheme_request_get_path(request));
@@ -176,11 +194,7 @@ void MainWindow::serve(WebKitURISchemeRequest* request) {
     char* decoded = g_uri_unescape_string(std::string(path).c_str(), nullptr);
     auto asset = assets_.serve(decoded ? decoded : "");
     g_free(decoded);
-    if (!asset) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
-        webkit_uri_scheme_request_finish_error(request, error);
-        return g_error_free(error);
-    }
+    if (!asset) return finish_not_found(request);
     auto bytes = asset->bytes;  // shared with the cache; the stream keeps its own reference
     GBytes* body = g_bytes_new_with_free_func(
         bytes->data(), bytes->size(),
