@@ -165,12 +165,11 @@ async function chromiumFigures(account: BenchAccount): Promise<Figures> {
       },
       [account.accessToken, account.cookieToken],
     );
-    await first.browser.close();
-    await new Promise((done) =>
-      first.program.exitCode !== null
-        ? done(null)
-        : first.program.once("exit", done),
-    );
+    // An orderly close, so the profile is written out (closing a CDP connection only detaches).
+    const exited = new Promise((done) => first.program.once("exit", done));
+    const session = await first.browser.newBrowserCDPSession();
+    await session.send("Browser.close").catch(() => {});
+    await exited;
 
     const started = Date.now();
     const { program, browser, page } = await startChromium(profile, "/");
