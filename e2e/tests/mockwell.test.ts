@@ -389,6 +389,9 @@ test('Mockwell in light, dark, Hebrew and a narrow window', async ({ page, reque
   await withMockServer(page, request);
   await listed(page, 'Get user').click();
   await expect(detail(page).getByText('Built-in')).toBeVisible();
+  // Nothing hovered, and the creation's notice gone.
+  await page.mouse.move(640, 600);
+  await notice(page, 'Mock server ready.').getByRole('button', { name: 'Close' }).click();
   await page.screenshot({ path: resolve(screenshots, 'mockwell-light.png') });
   await page.evaluate(() => localStorage.setItem('theme-mode', 'dark'));
   await page.reload();
