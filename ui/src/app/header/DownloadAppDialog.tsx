@@ -51,10 +51,10 @@ export function DownloadAppDialog({ open, onClose }: { open: boolean; onClose: (
             fullWidth
             disabled
             startIcon={<AppleIcon />}
-            endIcon={<Chip size="small" label={t('downloadApp.comingSoon', 'Coming soon')} />}
             sx={{ justifyContent: 'flex-start', textTransform: 'none' }}
           >
             <PlatformText title={t('downloadApp.macos', 'macOS')} />
+            <Chip size="small" label={t('downloadApp.comingSoon', 'Coming soon')} />
           </Button>
         </Stack>
       </DialogContent>
