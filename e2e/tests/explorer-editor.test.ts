@@ -196,6 +196,19 @@ test('the URL with an environment variable, params, headers and every body mode 
   await expect.poll(() => peer.received.length).toBe(before + 2);
   await page.waitForTimeout(300);
   expect(peer.received.length).toBe(before + 2);
+
+  // A post-request script typed in the Scripts tab runs on the next send.
+  await editorTab(page, 'Scripts').click();
+  await typeInto(
+    page.getByRole('textbox', { name: 'Post-request script' }),
+    'env.set("typed", "yes"); console.log("typed", response.status);',
+  );
+  await send(page);
+  await page.getByRole('tab', { name: 'Console (1)' }).click();
+  await expect(page.getByTestId('response-console')).toContainText('typed 200');
+  await expect
+    .poll(() => localEnvironmentVariables(page, 'env-local'))
+    .toContainEqual(expect.objectContaining({ key: 'typed', value: 'yes' }));
 });
 
 test('response views, chips, the script console and environment, history of five, copy as cURL', async ({
