@@ -22,7 +22,6 @@ export function QuickSearchPalette() {
     <Dialog
       open={open}
       onClose={close}
-      disableRestoreFocus={false}
       slotProps={{
         paper: {
           sx: { position: 'absolute', top: '10vh', m: 0, width: 600, maxWidth: '95vw', overflow: 'hidden' },
