@@ -124,7 +124,12 @@ async function desktopFigures(account: BenchAccount): Promise<Figures> {
     };
   } finally {
     await stop(program);
-    rmSync(data, { recursive: true, force: true });
+    rmSync(data, {
+      recursive: true,
+      force: true,
+      maxRetries: 10,
+      retryDelay: 100,
+    });
   }
 }
 
@@ -204,7 +209,12 @@ async function chromiumFigures(account: BenchAccount): Promise<Figures> {
       await stop(program);
     }
   } finally {
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, {
+      recursive: true,
+      force: true,
+      maxRetries: 10,
+      retryDelay: 100,
+    });
   }
 }
 

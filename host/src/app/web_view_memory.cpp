@@ -6,9 +6,9 @@ namespace {
 // WebKit's memory pressure handler releases caches, unused code and collectable JavaScript
 // objects once a process passes a fraction of this limit (it defaults to the machine's memory).
 // Kill stays off: a page holding a large response must never be ended for it.
-constexpr unsigned memory_limit_mb = 512;
-constexpr double conservative_fraction = 0.2;  // ~100 MB: release what is cheap to rebuild
-constexpr double strict_fraction = 0.5;        // ~256 MB: release everything that can be
+constexpr unsigned memory_limit_mb = 256;
+constexpr double conservative_fraction = 0.3;  // ~77 MB: release what is cheap to rebuild
+constexpr double strict_fraction = 0.6;        // ~154 MB: release everything that can be
 constexpr double poll_seconds = 5;
 
 WebKitMemoryPressureSettings* memory_pressure_settings() {
