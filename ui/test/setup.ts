@@ -1,2 +1,7 @@
 // Every unit test gets a fresh in-memory IndexedDB instead of the browser's.
 import 'fake-indexeddb/auto';
+import { configure } from '@testing-library/react';
+
+// Screens behind lazy routes are transformed on their first import, which takes seconds on a
+// busy machine; the finders wait for them rather than fail at the default one second.
+configure({ asyncUtilTimeout: 10_000 });

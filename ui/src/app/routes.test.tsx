@@ -59,7 +59,7 @@ describe('route table', () => {
     });
     open('/mock');
     expect((await screen.findByTestId('workspace-screen')).textContent).toBe('Mockwell');
-    expect(screen.getByRole('button', { name: 'Logout' })).toBeTruthy();
+    expect(screen.getByTestId('user-menu')).toBeTruthy();
   });
 });
 

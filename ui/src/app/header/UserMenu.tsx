@@ -20,18 +20,22 @@ import {
   MenuItem,
   Typography,
 } from '@mui/material';
-import { useState, type ReactNode } from 'react';
+import { lazy, Suspense, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { globalDialogs } from '../../explorer/dialogs/globalDialogs';
 import { DevBadge } from '../../kit/DevBadge';
 import { useThemeStore } from '../../kit/themeMode';
 import { buildSettings, isDevelopmentBuild } from '../../lib/buildSettings';
 import { toggleLanguage } from '../../lib/localization';
-import { InvitePanel } from '../../workspaces/InvitePanel';
 import { avatarLetter, displayName, inviteAllowed, useProfile } from '../../workspaces/profile';
 import { useSignOut } from '../signOut';
 import { installExtension } from './downloads';
 import { SaveModeEntry } from './SaveModeEntry';
+
+// The invite panel (and its QR code library) loads the first time it is opened.
+const InvitePanel = lazy(async () => ({
+  default: (await import('../../workspaces/InvitePanel')).InvitePanel,
+}));
 
 /** The account's menu. A profile that fails to load still leaves every entry, Logout included. */
 export function UserMenu({
@@ -45,6 +49,7 @@ export function UserMenu({
   const [anchor, setAnchor] = useState<HTMLElement | null>(null);
   const open = anchor !== null;
   const [inviting, setInviting] = useState(false);
+  const [invitePanelLoaded, setInvitePanelLoaded] = useState(false);
   const { data: profile, isPending } = useProfile();
   const mode = useThemeStore((state) => state.mode);
   const toggleMode = useThemeStore((state) => state.toggleMode);
@@ -125,7 +130,13 @@ export function UserMenu({
   if (inviteAllowed(profile))
     entries.push(
       <Divider key="d3" />,
-      <MenuItem key="invite" onClick={choose(() => setInviting(true))}>
+      <MenuItem
+        key="invite"
+        onClick={choose(() => {
+          setInvitePanelLoaded(true);
+          setInviting(true);
+        })}
+      >
         <ListItemIcon>
           <PersonAddAlt1Icon fontSize="small" />
         </ListItemIcon>
@@ -198,7 +209,11 @@ export function UserMenu({
       >
         {entries}
       </Menu>
-      <InvitePanel open={inviting} onClose={() => setInviting(false)} />
+      {invitePanelLoaded && (
+        <Suspense fallback={null}>
+          <InvitePanel open={inviting} onClose={() => setInviting(false)} />
+        </Suspense>
+      )}
     </>
   );
 }
