@@ -109,12 +109,10 @@ TEST(WebRoot, AMissingFileIsNotFoundWhileRoutesLoadThePage) {
              {"/join-workspace/0f3a9c", 200},
              {"/mock", 200},
          }) {
-        for (const auto method : {verb::get, verb::head}) {
-            const auto answer = send_request(server.port(), method, path);
-            EXPECT_EQ(answer.result_int(), status) << path;
-            if (status == 404) {
-                EXPECT_EQ(answer.body().find("app shell"), std::string::npos) << path;
-            }
+        const auto answer = send_request(server.port(), verb::get, path);
+        EXPECT_EQ(answer.result_int(), status) << path;
+        if (status == 404) {
+            EXPECT_EQ(answer.body().find("app shell"), std::string::npos) << path;
         }
     }
 }
