@@ -11,9 +11,11 @@ async function run() {
   const extension = await fetch('/corvane-extension.zip', { method: 'HEAD' });
   check(extension.ok, `the extension package is there (got ${extension.status})`);
 
-  // The download the header starts: a link with the download attribute, clicked and removed.
+  // The download the header starts in the program: the file read from its own assets, handed
+  // over as a blob through a link with the download attribute, clicked and removed.
+  const bytes = await (await fetch('/corvane-extension.zip')).blob();
   const link = document.createElement('a');
-  link.href = '/corvane-extension.zip';
+  link.href = URL.createObjectURL(bytes);
   link.download = 'corvane-extension.zip';
   document.body.appendChild(link);
   link.click();

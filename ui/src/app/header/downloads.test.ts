@@ -18,7 +18,10 @@ function serve(status: number, contentType: string) {
   vi.stubGlobal('fetch', fetched);
   const clicked: { href: string; download: string }[] = [];
   vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-    clicked.push({ href: new URL(this.href).pathname, download: this.download });
+    clicked.push({
+      href: this.href.startsWith('blob:') ? this.href : new URL(this.href).pathname,
+      download: this.download,
+    });
   });
   return { fetched, clicked };
 }
@@ -50,6 +53,21 @@ describe('downloads', () => {
     await downloadInstaller();
     expect(clicked).toEqual([]);
     expect(useNotificationStore.getState()).toMatchObject({ open: true, severity: 'error' });
+  });
+
+  it('in the desktop program reads the file and hands it over as a blob', async () => {
+    settings();
+    const { fetched, clicked } = serve(200, 'application/zip');
+    vi.stubGlobal('__CORVANE_HOST__', {});
+    const createObjectURL = vi.fn(() => 'blob:corvane://app/7e1');
+    vi.stubGlobal('URL', Object.assign(URL, { createObjectURL, revokeObjectURL: vi.fn() }));
+    await installExtension();
+    expect(fetched).toHaveBeenCalledWith(
+      '/corvane-extension.zip',
+      expect.objectContaining({ method: 'GET' }),
+    );
+    expect(createObjectURL).toHaveBeenCalledOnce();
+    expect(clicked.map((link) => link.download)).toEqual(['corvane-extension.zip']);
   });
 
   it('opens the configured store page and download page instead of downloading', async () => {

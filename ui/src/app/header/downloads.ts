@@ -1,4 +1,5 @@
 // The files the program offers: the browser extension and the desktop installers.
+import { hostBridge } from '../../host/bridge';
 import { openOutside } from '../../host/openOutside';
 import { show } from '../../kit/notification';
 import { buildSettings, isDevelopmentBuild } from '../../lib/buildSettings';
@@ -10,31 +11,38 @@ export const installerFile = (): string =>
   isDevelopmentBuild(buildSettings()) ? 'corvane-setup-dev.msi' : 'corvane-setup-prod.msi';
 
 /**
- * Whether the program's own assets hold the file. A server that answers a missing file with the
- * app's page would otherwise hand out that page under the file's name.
+ * Where to download the file from, or null when the program's assets do not hold it (a server that
+ * answers a missing file with the app's page would otherwise hand out that page under the file's
+ * name). The desktop program's web view cannot download from the program's own scheme, so there
+ * the file is read and handed over as a blob.
  */
-async function fileExists(path: string): Promise<boolean> {
+async function downloadAddress(path: string): Promise<string | null> {
+  const inDesktop = hostBridge() !== null;
   try {
-    const answer = await fetch(path, { method: 'HEAD', cache: 'no-store' });
-    return answer.ok && !(answer.headers.get('Content-Type') ?? '').startsWith('text/html');
+    const answer = await fetch(path, { method: inDesktop ? 'GET' : 'HEAD', cache: 'no-store' });
+    if (!answer.ok || (answer.headers.get('Content-Type') ?? '').startsWith('text/html')) return null;
+    return inDesktop ? URL.createObjectURL(await answer.blob()) : path;
   } catch {
-    return false;
+    return null;
   }
 }
 
 /** Downloads one of the program's files under its name, or says it is not available. */
 export async function downloadFile(fileName: string): Promise<void> {
   const path = `/${fileName}`;
-  if (!(await fileExists(path))) {
+  const address = await downloadAddress(path);
+  if (!address) {
     show(i18n.t('downloadApp.unavailable', 'This download is not available right now.'), 'error');
     return;
   }
   const link = document.createElement('a');
-  link.href = path;
+  link.href = address;
   link.download = fileName;
   document.body.appendChild(link);
   link.click();
   link.remove();
+  // The download has taken the blob's bytes by then.
+  if (address !== path) setTimeout(() => URL.revokeObjectURL(address), 60_000);
 }
 
 function openOrDownload(address: string | undefined, fileName: string): Promise<void> {
