@@ -51,7 +51,7 @@ test('the header on both areas, the switch, the navigation menu and the narrow d
   await expect(bar.getByRole('combobox', { name: 'Environment' })).toBeVisible();
   await expect(bar.getByRole('button', { name: 'Get Corvane' })).toBeVisible();
   await expect(bar.getByTestId('user-menu')).toContainText(me.name);
-  await page.screenshot({ path: resolve(screenshots, 'header-explorer-wide.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'header-explorer-wide.png') });
 
   // The search box opens the palette.
   await bar.getByRole('button', { name: 'Search requests, collections, environments…' }).click();
@@ -68,13 +68,13 @@ test('the header on both areas, the switch, the navigation menu and the narrow d
   await bar.getByRole('button', { name: 'Search requests, collections, environments…' }).click();
   await expect(page.getByRole('dialog')).toBeVisible();
   await page.keyboard.press('Escape');
-  await page.screenshot({ path: resolve(screenshots, 'header-mock-wide.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'header-mock-wide.png') });
 
   // The navigation popover: "New Folder" from Mockwell opens the create dialog on its folder tab.
   await bar.getByRole('button', { name: 'open menu' }).click();
   const nav = page.getByRole('navigation', { name: 'Menu' });
   await expect(nav.getByRole('button', { name: 'Mockwell' })).toHaveAttribute('aria-current', 'page');
-  await page.screenshot({ path: resolve(screenshots, 'navigation-popover.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'navigation-popover.png') });
   await nav.getByRole('button', { name: 'New Folder' }).click();
   await expect(page).toHaveURL(`${base()}/api-explorer`);
   const create = page.getByRole('dialog', { name: 'Create New' });
@@ -91,12 +91,12 @@ test('the header on both areas, the switch, the navigation menu and the narrow d
   await expect(
     bar.getByRole('button', { name: 'Search requests, collections, environments…' }),
   ).toBeVisible();
-  await page.screenshot({ path: resolve(screenshots, 'header-explorer-narrow.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'header-explorer-narrow.png') });
   await bar.getByRole('button', { name: 'open menu' }).click();
   const drawer = page.locator('.MuiDrawer-paper');
   await expect(drawer.getByText('Corvane', { exact: true })).toBeVisible();
   await expect(drawer.getByRole('button', { name: 'API Explorer' })).toHaveAttribute('aria-current', 'page');
-  await page.screenshot({ path: resolve(screenshots, 'navigation-drawer.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'navigation-drawer.png') });
   await page.keyboard.press('Escape');
   await expect(drawer.getByText('Corvane', { exact: true })).toBeHidden();
   await page.setViewportSize({ width: 1280, height: 800 });
@@ -122,7 +122,7 @@ test('the user menu: entries in order, language, theme and the development save 
     'Save modeSnapshot (overwrite)',
     'Logout',
   ]);
-  await page.screenshot({ path: resolve(screenshots, 'user-menu-light.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'user-menu-light.png') });
 
   // The save mode switches in place and counts the queued operations.
   await menu.getByRole('menuitem', { name: /^Save mode/ }).click();
@@ -149,20 +149,26 @@ test('the user menu: entries in order, language, theme and the development save 
   await expect.poll(() => page.evaluate(() => localStorage.getItem('theme-mode'))).toBe('dark');
   await page.getByTestId('user-menu').click();
   await expect(menu.getByRole('menuitem', { name: /^Theme/ })).toHaveText('ThemeLight Mode');
-  await page.screenshot({ path: resolve(screenshots, 'user-menu-dark.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'user-menu-dark.png') });
   await page.keyboard.press('Escape');
-  await page.screenshot({ path: resolve(screenshots, 'header-explorer-dark.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'header-explorer-dark.png') });
   await chooseFromUserMenu(page, 'Switch Language');
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await expect(area(page, 'סייר API')).toHaveAttribute('aria-pressed', 'true');
-  await page.screenshot({ path: resolve(screenshots, 'header-explorer-he-dark.png') });
+  await page.screenshot({
+    animations: 'disabled',
+    path: resolve(screenshots, 'header-explorer-he-dark.png'),
+  });
   await page.getByTestId('user-menu').click();
   await expect(menu.getByRole('menuitem', { name: /^החלף שפה/ })).toHaveText('החלף שפהעברית');
-  await page.screenshot({ path: resolve(screenshots, 'user-menu-he-dark.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'user-menu-he-dark.png') });
   await page.keyboard.press('Escape');
   await chooseFromUserMenu(page, 'ערכת נושא');
   await page.setViewportSize({ width: 800, height: 800 });
-  await page.screenshot({ path: resolve(screenshots, 'header-explorer-he-narrow.png') });
+  await page.screenshot({
+    animations: 'disabled',
+    path: resolve(screenshots, 'header-explorer-he-narrow.png'),
+  });
   await page.setViewportSize({ width: 1280, height: 800 });
   await chooseFromUserMenu(page, 'החלף שפה');
   await expect(page.locator('html')).toHaveAttribute('dir', 'ltr');
@@ -206,7 +212,7 @@ test('Get Corvane: the extension package arrives as a zip; a missing installer g
     await page.getByRole('menuitem', { name: /^Download desktop app/ }).click();
     const dialog = page.getByRole('dialog', { name: 'Download the desktop app' });
     await expect(dialog.getByRole('button', { name: /macOS/ })).toBeDisabled();
-    await page.screenshot({ path: resolve(screenshots, 'download-dialog.png') });
+    await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'download-dialog.png') });
     await dialog.getByRole('button', { name: /^Windows/ }).click();
     await expect(
       page.getByRole('alert').filter({ hasText: 'This download is not available right now.' }),

@@ -64,7 +64,7 @@ test('an owner invites into seat 2; the invitee signs in from the link and lands
   await expect(page.getByRole('tooltip', { name: 'Copied!' })).toBeVisible();
   expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(link);
   await page.mouse.move(0, 0);
-  await page.screenshot({ path: resolve(screenshots, 'invite-panel-light.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'invite-panel-light.png') });
   await page.keyboard.press('Escape');
 
   // The owner opening their own link stays in their workspace and leaves the link usable.
@@ -95,7 +95,7 @@ test('an owner invites into seat 2; the invitee signs in from the link and lands
     await expect(third.page.getByText(JOIN_ERROR)).toBeVisible();
     await expect(third.page.getByRole('button', { name: 'Try again' })).toBeVisible();
   }
-  await third.page.screenshot({ path: resolve(screenshots, 'join-error-light.png') });
+  await third.page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'join-error-light.png') });
   await third.page.getByRole('button', { name: 'Go home' }).click();
   await expect(third.page).toHaveURL(`${base()}/api-explorer`);
   await expect(third.page.getByText('Team Collection')).toHaveCount(0);
@@ -151,14 +151,14 @@ test('the join page and the invite panel in dark and in Hebrew', async ({ page, 
   await page.evaluate(() => localStorage.setItem('theme-mode', 'dark'));
   await page.reload();
   await inviteIntoSeat(page, 5);
-  await page.screenshot({ path: resolve(screenshots, 'invite-panel-dark.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'invite-panel-dark.png') });
   await page.keyboard.press('Escape');
   await chooseFromUserMenu(page, 'Switch Language');
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await chooseFromUserMenu(page, 'הזמנה לסביבת העבודה');
   await expect(page.getByRole('menu')).toHaveCount(0);
   await expect(page.getByTestId('seat-0')).toBeVisible();
-  await page.screenshot({ path: resolve(screenshots, 'invite-panel-he-dark.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'invite-panel-he-dark.png') });
   await page.keyboard.press('Escape');
   // The language lives in the page, so the join page is reached without reloading it.
   await page.evaluate(() => {
@@ -166,5 +166,5 @@ test('the join page and the invite panel in dark and in Hebrew', async ({ page, 
     dispatchEvent(new PopStateEvent('popstate'));
   });
   await expect(page.getByRole('button', { name: 'נסה שוב' })).toBeVisible();
-  await page.screenshot({ path: resolve(screenshots, 'join-error-he-dark.png') });
+  await page.screenshot({ animations: 'disabled', path: resolve(screenshots, 'join-error-he-dark.png') });
 });
