@@ -218,13 +218,13 @@ TEST_P(MockApi, AnUpdateWithoutADescriptionKeepsTheStoredOne) {
     const auto item =
         call_api("/save_mock_item", {{"guid", guid}, {"endpoint", "notes"}, {"description", "Kept by the server"}})
             .text("mock_item_guid");
-    const auto description = [&] {
-        for (const auto& endpoint :
-             call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items").as_array())
+    const auto description = [&]() -> std::string {
+        const auto read = call_api("/get_mock", {{"guid", guid}});
+        for (const auto& endpoint : read.data().at("mock").at("doc").at("items").as_array())
             if (endpoint.as_object().contains("guid") && endpoint.at("guid").as_string() == item)
                 return endpoint.as_object().contains("description") ? json::serialize(endpoint.at("description"))
                                                                     : "none";
-        return std::string{"no endpoint"};
+        return "no endpoint";
     };
     const auto update = [&](json::object fields) {
         fields.insert({{"guid", guid}, {"item_guid", item}, {"enabled", true}, {"endpoint", "notes"}});
