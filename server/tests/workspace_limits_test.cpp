@@ -130,6 +130,33 @@ TEST_P(WorkspaceLimits, AWorkspaceStoredUnreadableIsRepairedOnReading) {
     EXPECT_EQ(workspace().at("collections").at(0).at("name").as_string(), "Mended");
 }
 
+// An older server kept the requests that belong to no collection in the document's text; a
+// save, which no longer reads the document it replaces, still keeps them.
+TEST_P(WorkspaceLimits, ASaveKeepsTheDetachedRequestsOfAWorkspaceStoredTheOlderWay) {
+    const auto id = std::string(workspace().at("id").as_string());
+    run_directly("UPDATE workspaces SET document = $1 WHERE id = $2",
+                 {std::string(R"({"document": {"name": "Old", "collections": []},
+                                 "detached_requests": [{"id": "d1", "name": "Loose"}]})"),
+                  id});
+    EXPECT_EQ(workspace().at("name").as_string(), "Old");
+    const json::value saved = {
+        {"name", "New"},
+        {"collections", {{{"id", "c"}, {"name", "C"}, {"folders", json::array{}}, {"requests", json::array{}}}}}};
+    for (int round = 0; round < 2; ++round)
+        ASSERT_EQ(post(port(), "/save_user_set", {{"payload", {{"workspace", saved}}}}, token).status, 200);
+    EXPECT_EQ(workspace().at("name").as_string(), "New");
+
+    const json::value move = {{"type", "move_request"},
+                              {"request_id", "d1"},
+                              {"from", {{"collection_id", nullptr}, {"folder_id", nullptr}}},
+                              {"to", {{"collection_id", "c"}, {"folder_id", nullptr}}},
+                              {"order", 0}};
+    const auto moved = post(port(), "/commit_user_set", {{"changes", {move}}}, token);
+    ASSERT_EQ(moved.status, 200) << json::serialize(moved.envelope);
+    EXPECT_TRUE(moved.data().at("results").at(0).at("success").as_bool()) << json::serialize(moved.envelope);
+    EXPECT_EQ(workspace().at("collections").at(0).at("requests").at(0).at("name").as_string(), "Loose");
+}
+
 TEST_P(WorkspaceLimits, TheServerNamesTheWorkspaceAndRefusesUnsendableRequests) {
     const auto own_id = std::string(workspace().at("id").as_string());
     const json::value foreign = {{"id", "someone-elses-workspace"}, {"name", "Mine"}};

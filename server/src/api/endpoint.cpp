@@ -53,26 +53,36 @@ void Endpoints::post(const std::string& path, Access access, Action action) {
 }
 
 void Endpoints::post_async(const std::string& path, Access access, AsyncAction action) {
-    add(http::Verb::post, path, {access, {}, std::move(action)});
+    add(http::Verb::post, path, {access, {}, std::move(action), {}});
+}
+
+void Endpoints::get_text(const std::string& path, Access access, TextAction action) {
+    add(http::Verb::get, path, {access, {}, {}, std::move(action)});
 }
 
 void Endpoints::add(http::Verb verb, const std::string& path, Access access, Action action) {
-    add(verb, path, {access, std::move(action), {}});
+    add(verb, path, {access, std::move(action), {}, {}});
 }
 
-boost::asio::awaitable<json::value> Endpoints::perform(const Route& route, Call& call) {
+boost::asio::awaitable<Endpoints::Data> Endpoints::perform(const Route& route, Call& call) {
     const auto check = [&] {
         if (route.access == Access::signed_in) call.account = sessions_.authenticate(call.authorization());
         call.body = parse_body(call.request);
     };
     if (route.action) {
-        co_return co_await pool_.run([&] {
-            check();
-            return route.action(call);
-        });
+        co_return Data{std::in_place_index<0>, co_await pool_.run([&] {
+                           check();
+                           return route.action(call);
+                       })};
+    }
+    if (route.text_action) {
+        co_return Data{std::in_place_index<1>, co_await pool_.run([&] {
+                           check();
+                           return route.text_action(call);
+                       })};
     }
     co_await pool_.run(check);
-    co_return co_await route.async_action(call);
+    co_return Data{std::in_place_index<0>, co_await route.async_action(call)};
 }
 
 void Endpoints::add(http::Verb verb, const std::string& path, Route route) {
@@ -90,7 +100,7 @@ void Endpoints::add(http::Verb verb, const std::string& path, Route route) {
             Call call{request, context, {}, std::nullopt};
             auto status = http::Status::ok;
             std::string message;
-            json::value data;
+            Data data;
             try {
                 data = co_await perform(route, call);
             } catch (const Refusal& refusal) {
@@ -106,7 +116,8 @@ void Endpoints::add(http::Verb verb, const std::string& path, Route route) {
                 message = "Internal server error";
             }
             if (status != http::Status::ok) co_return http::fail(status, message, request);
-            co_return http::ok(std::move(data), request);
+            if (auto* text = std::get_if<std::string>(&data)) co_return http::ok_with_data_text(*text, request);
+            co_return http::ok(std::move(std::get<json::value>(data)), request);
         });
 }
 

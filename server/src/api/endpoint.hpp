@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "auth/sessions.hpp"
@@ -33,6 +34,9 @@ using Action = std::function<boost::json::value(Call&)>;
 // running whole on the blocking pool; the shared checks run there before it.
 using AsyncAction = std::function<boost::asio::awaitable<boost::json::value>(Call&)>;
 
+// An action that composes its `data` as JSON text itself (a stored document sent as stored).
+using TextAction = std::function<std::string(Call&)>;
+
 enum class Access { anyone, signed_in };
 
 // Registers /v7 endpoints with the checks every one of them shares: the Application-Id
@@ -46,17 +50,21 @@ public:
     void get(const std::string& path, Access access, Action action);
     void post(const std::string& path, Access access, Action action);
     void post_async(const std::string& path, Access access, AsyncAction action);
+    void get_text(const std::string& path, Access access, TextAction action);
 
 private:
     struct Route {
         Access access;
-        Action action;             // either this
-        AsyncAction async_action;  // or this
+        Action action;  // one of these
+        AsyncAction async_action;
+        TextAction text_action;
     };
+    // The envelope's data: a value, or JSON text from a text action.
+    using Data = std::variant<boost::json::value, std::string>;
 
     void add(http::Verb verb, const std::string& path, Access access, Action action);
     void add(http::Verb verb, const std::string& path, Route route);
-    boost::asio::awaitable<boost::json::value> perform(const Route& route, Call& call);
+    boost::asio::awaitable<Data> perform(const Route& route, Call& call);
 
     http::Router& router_;
     exec::BlockingPool& pool_;

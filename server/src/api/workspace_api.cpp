@@ -7,9 +7,8 @@ namespace corvane::api {
 namespace json = boost::json;
 
 void add_workspace_endpoints(Endpoints& endpoints, workspace::Documents& documents) {
-    endpoints.get("/get_user_set", Access::signed_in, [&documents](Call& call) -> json::value {
-        return json::object{{"workspace", documents.read(call.caller())}};
-    });
+    endpoints.get_text("/get_user_set", Access::signed_in,
+                       [&documents](Call& call) { return R"({"workspace":)" + documents.read(call.caller()) + "}"; });
 
     endpoints.post("/save_user_set", Access::signed_in, [&documents](Call& call) -> json::value {
         object_member(call.body, "payload");
@@ -19,7 +18,7 @@ void add_workspace_endpoints(Endpoints& endpoints, workspace::Documents& documen
         if (auto problem = workspace::accept_document(std::move(*sent), document)) {
             throw Refusal(http::Status::bad_request, "payload." + *problem);
         }
-        documents.save(call.caller(), document);
+        documents.save(call.caller(), std::move(document));
         return json::object{};
     });
 

@@ -109,6 +109,13 @@ CREATE INDEX rate_counters_by_time ON rate_counters(bucket, window_start);
 ALTER TABLE tokens ADD COLUMN signin_id TEXT;
 CREATE INDEX tokens_by_signin ON tokens(signin_id);
 )sql",
+    // The requests that belong to no collection get their own column, so a save never reads the
+    // document it replaces. A row written in this form is marked checked and is sent as stored;
+    // rows of the older one-text form are read (and repaired) as before until their next write.
+    R"sql(
+ALTER TABLE workspaces ADD COLUMN detached_requests TEXT NOT NULL DEFAULT '[]';
+ALTER TABLE workspaces ADD COLUMN document_checked BIGINT NOT NULL DEFAULT 0;
+)sql",
 };
 
 bool names_postgres(const std::string& url) {

@@ -44,7 +44,12 @@ struct Seat {
 };
 
 struct StoredDocument {
-    std::string document;  // the workspace document as JSON text
+    // Checked: the workspace document alone, with its defaults filled, and the requests outside
+    // every collection in their own text. Otherwise as older servers stored it: both in the one
+    // text {"document": …, "detached_requests": …}, which may need repair on reading.
+    std::string document;
+    std::string detached_requests;
+    bool checked = false;
     std::int64_t version = 0;
 };
 

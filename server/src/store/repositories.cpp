@@ -154,15 +154,27 @@ std::optional<Workspace> find(Connection& db, const std::string& workspace_id) {
 }
 
 std::optional<StoredDocument> document(Connection& db, const std::string& workspace_id) {
-    const auto result = db.run("SELECT document, version FROM workspaces WHERE id = $1", {workspace_id});
+    auto result = db.run("SELECT document, detached_requests, document_checked, version FROM workspaces WHERE id = $1",
+                         {workspace_id});
     if (result.rows.empty()) return std::nullopt;
-    return StoredDocument{result.rows.front().text(0), result.rows.front().integer(1)};
+    auto& row = result.rows.front();
+    // Moved out: a document may be tens of megabytes.
+    return StoredDocument{std::move(*row.columns.at(0)), std::move(*row.columns.at(1)), row.integer(2) != 0,
+                          row.integer(3)};
 }
 
 bool replace_document(Connection& db, const std::string& workspace_id, const std::string& document,
-                      std::int64_t expected_version) {
-    return db.run("UPDATE workspaces SET document = $1, version = version + 1 WHERE id = $2 AND version = $3",
-                  {document, workspace_id, expected_version})
+                      const std::string& detached_requests, std::int64_t expected_version) {
+    return db.run(
+                 "UPDATE workspaces SET document = $1, detached_requests = $2, document_checked = 1, "
+                 "version = version + 1 WHERE id = $3 AND version = $4",
+                 {document, detached_requests, workspace_id, expected_version})
+               .affected == 1;
+}
+
+bool replace_checked_document(Connection& db, const std::string& workspace_id, const std::string& document) {
+    return db.run("UPDATE workspaces SET document = $1, version = version + 1 WHERE id = $2 AND document_checked = 1",
+                  {document, workspace_id})
                .affected == 1;
 }
 

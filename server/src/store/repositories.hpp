@@ -54,9 +54,13 @@ namespace workspaces {
 void insert(Connection& db, const Workspace& workspace, const std::string& document);
 std::optional<Workspace> find(Connection& db, const std::string& workspace_id);
 std::optional<StoredDocument> document(Connection& db, const std::string& workspace_id);
-// Writes only when the stored version is still expected_version; false when another write won.
+// Writes the checked form only when the stored version is still expected_version; false when
+// another write won.
 bool replace_document(Connection& db, const std::string& workspace_id, const std::string& document,
-                      std::int64_t expected_version);
+                      const std::string& detached_requests, std::int64_t expected_version);
+// Replaces the document of a workspace stored in the checked form, keeping its detached
+// requests, whatever its version; false when it is stored in the older form.
+bool replace_checked_document(Connection& db, const std::string& workspace_id, const std::string& document);
 // Creates the empty seats 0 … seats-1 of a workspace.
 void create_seats(Connection& db, const std::string& workspace_id, std::int64_t seats);
 void assign_seat(Connection& db, const std::string& workspace_id, std::int64_t idx, const std::string& account_id);

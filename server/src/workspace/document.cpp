@@ -1,8 +1,11 @@
 #include "workspace/document.hpp"
 
+#include <algorithm>
 #include <boost/json/serialize.hpp>
 #include <stdexcept>
+#include <type_traits>
 
+#include "refusal.hpp"
 #include "util/json.hpp"
 #include "util/text.hpp"
 
@@ -261,11 +264,23 @@ Problem nesting_problem(const json::value& record, std::size_t enclosing, const 
            " levels of lists and objects in the workspace)";
 }
 
-StoredWorkspace parse_stored(std::string_view text) {
+namespace {
+
+json::value read_stored(std::string_view text, bool& repaired) {
     json::error_code error;
+    bool mended = false;
+    auto value = util::read_stored_json(text, error, mended);
+    if (error) throw std::runtime_error("stored workspace text is not valid JSON");
+    repaired = repaired || mended;
+    return value;
+}
+
+}  // namespace
+
+StoredWorkspace parse_stored(std::string_view text) {
     StoredWorkspace out;
-    auto value = util::read_stored_json(text, error, out.repaired);
-    if (error || !value.is_object()) throw std::runtime_error("stored workspace document is not valid JSON");
+    auto value = read_stored(text, out.repaired);
+    if (!value.is_object()) throw std::runtime_error("stored workspace document is not an object");
     auto& stored = value.as_object();
     if (auto* document = stored.if_contains("document")) out.document = std::move(document->as_object());
     if (auto* detached = stored.if_contains("detached_requests"))
@@ -273,39 +288,70 @@ StoredWorkspace parse_stored(std::string_view text) {
     return out;
 }
 
-std::string compose_stored(std::string_view document_json, const json::array& detached_requests) {
-    // Composed by hand so a large document is not copied into a wrapper object first.
-    std::string out = R"({"document":)";
-    out.append(document_json);
-    out += R"(,"detached_requests":)" + json::serialize(detached_requests) + "}";
+StoredWorkspace parse_stored(std::string_view document_text, std::string_view detached_text) {
+    StoredWorkspace out;
+    auto document = read_stored(document_text, out.repaired);
+    auto detached = read_stored(detached_text, out.repaired);
+    if (!document.is_object() || !detached.is_array())
+        throw std::runtime_error("stored workspace document is not an object");
+    out.document = std::move(document.as_object());
+    out.detached_requests = std::move(detached.as_array());
     return out;
 }
 
-std::string serialize_stored(const StoredWorkspace& stored) {
-    return compose_stored(json::serialize(stored.document), stored.detached_requests);
+namespace {
+
+// Values come from the server's reader, so their numbers are finite and the depth is all that
+// could keep the text from reading back; walking the value is far cheaper than a parse. Taken
+// as the object or the list itself: a json::value made of one would be a deep copy.
+template <class Container>
+std::string checked_text(const Container& container) {
+    std::size_t deepest = 0;
+    for (const auto& item : container) {
+        if constexpr (std::is_same_v<Container, json::object>)
+            deepest = std::max(deepest, util::json_nesting(item.value()));
+        else
+            deepest = std::max(deepest, util::json_nesting(item));
+    }
+    if (deepest + 1 > util::max_json_depth) {
+        throw Refusal(http::Status::bad_request,
+                      "The workspace cannot be stored: " +
+                          util::json_limit_problem(json::error::too_deep).value_or("not valid JSON"));
+    }
+    return json::serialize(container);
 }
 
-Problem unreadable_problem(std::string_view stored_text) {
-    json::error_code error;
-    (void)util::parse_json(stored_text, error);
-    if (!error) return std::nullopt;
-    return "The workspace cannot be stored: " + util::json_limit_problem(error).value_or("not valid JSON");
+}  // namespace
+
+std::string storable_text(const json::object& document) {
+    return checked_text(document);
 }
 
-json::object for_client(const json::object& document, const Identity& identity, json::object user) {
-    json::object out = document;
-    const auto fill_text = [&out](std::string_view member, const std::string& fallback) {
-        const auto* value = out.if_contains(member);
-        if (value == nullptr || !value->is_string() || value->as_string().empty()) out[member] = fallback;
-    };
-    out["id"] = identity.workspace_id;
-    fill_text("name", identity.workspace_name);
-    default_member(out, "description", "");
-    out["user"] = std::move(user);
-    default_member(out, "collections", json::array{});
-    default_member(out, "environments", json::array{});
-    default_member(out, "active_environment_id", nullptr);
-    default_member(out, "globals", json::array{});
+std::string storable_text(const json::array& list) {
+    return checked_text(list);
+}
+
+void fill_defaults(json::object& document, std::string_view workspace_name) {
+    document.erase("id");
+    document.erase("user");
+    const auto* name = document.if_contains("name");
+    if (name == nullptr || !name->is_string() || name->as_string().empty()) document["name"] = workspace_name;
+    default_member(document, "description", "");
+    default_member(document, "collections", json::array{});
+    default_member(document, "environments", json::array{});
+    default_member(document, "active_environment_id", nullptr);
+    default_member(document, "globals", json::array{});
+}
+
+std::string client_text(std::string_view filled_document, std::string_view workspace_id, const json::object& user) {
+    std::string_view members = filled_document;
+    members.remove_prefix(1);  // the opening brace; the closing one closes the answer too
+    const auto head = R"({"id":)" + json::serialize(json::string(workspace_id)) + R"(,"user":)" + json::serialize(user);
+    std::string out;
+    out.reserve(head.size() + filled_document.size() + 1);
+    out.append(head);
+    if (members != "}") out.push_back(',');
+    out.append(members);
     return out;
 }
 

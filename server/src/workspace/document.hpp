@@ -21,17 +21,21 @@ struct StoredWorkspace {
     bool repaired = false;
 };
 
-// Throws when the text is not a stored workspace even after repair.
+// A workspace as older servers stored it, in one text
+// {"document": {...}, "detached_requests": [...]}. Throws when it is not one even after repair.
 StoredWorkspace parse_stored(std::string_view text);
-std::string serialize_stored(const StoredWorkspace& stored);
-// The stored text from a document already serialised.
-std::string compose_stored(std::string_view document_json, const boost::json::array& detached_requests);
-// The problem when the server could not read a stored text back (the only way a checked
-// document fails is nesting deeper than the reader allows).
-std::optional<std::string> unreadable_problem(std::string_view stored_text);
+// A workspace stored as its document and its detached requests, each in a text of its own.
+// Throws when they are not one even after repair.
+StoredWorkspace parse_stored(std::string_view document_text, std::string_view detached_text);
 
-// Levels of arrays and objects around records in the stored text
-// {"document": {"collections": [...], "environments": [...]}, "detached_requests": [...]}.
+// The text a document or a list is stored as, or the refusal (400) when the server could not
+// read it back: a value of checked input fails only by nesting deeper than the reader allows.
+std::string storable_text(const boost::json::object& document);
+std::string storable_text(const boost::json::array& list);
+
+// Levels of arrays and objects around records in a stored text. Counted as in the older one-text
+// form {"document": {"collections": [...]}, "detached_requests": [...]}, a level more than the
+// document and the detached requests now have, so a record that passes fits either form.
 inline constexpr std::size_t detached_request_enclosing = 2;  // the text, its list
 inline constexpr std::size_t top_record_enclosing = 3;        // the text, the document, its list
 inline constexpr std::size_t child_enclosing = 2;             // a container record and its folders or requests list
@@ -41,14 +45,15 @@ inline constexpr std::size_t child_enclosing = 2;             // a container rec
 std::optional<std::string> nesting_problem(const boost::json::value& record, std::size_t enclosing,
                                            const std::string& where);
 
-struct Identity {
-    std::string workspace_id;
-    std::string workspace_name;
-};
+// Fills every missing member of a document with its default and an empty `name` with the
+// workspace's, and drops the members each reader gets for itself (`id`, `user`). Done as the
+// document is stored (workspace names never change), so it is read back without being parsed.
+void fill_defaults(boost::json::object& document, std::string_view workspace_name);
 
-// The document as /get_user_set answers it: every missing member filled with its default,
-// `id` the workspace's, an empty `name` the workspace's, and `user` the caller's profile.
-boost::json::object for_client(const boost::json::object& document, const Identity& identity, boost::json::object user);
+// The document as /get_user_set answers it, from the text of a document with its defaults
+// filled: `id` the workspace's and `user` the caller's profile put in front of its members.
+std::string client_text(std::string_view filled_document, std::string_view workspace_id,
+                        const boost::json::object& user);
 
 // Takes a document a client sent for storage; members the server fills on reading (`id`,
 // `user`) are dropped. Returns the problem when the shape is wrong.

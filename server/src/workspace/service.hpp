@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "store/database.hpp"
@@ -19,18 +20,15 @@ class Documents {
 public:
     explicit Documents(store::Database& database) : database_(database) {}
 
-    boost::json::object read(const store::Account& caller);
-    void save(const store::Account& caller, const boost::json::object& document);
+    // The document as /get_user_set answers it, as JSON text.
+    std::string read(const store::Account& caller);
+    void save(const store::Account& caller, boost::json::object document);
     std::vector<ChangeResult> commit(const store::Account& caller, const boost::json::array& changes);
-    // Changes the stored workspace in place (imports add to it), under the same versioning.
+    // Changes the stored workspace in place (imports add to it), under the same versioning. A
+    // text the server could not read back is refused (400) and not stored.
     void update(const store::Account& caller, const std::function<void(StoredWorkspace&)>& change);
 
 private:
-    // change: the workspace and its stored text as it is → the text to store. A text the server
-    // could not read back is refused (400) and not stored.
-    template <class Change>
-    void write(const store::Account& caller, Change&& change);
-
     store::Database& database_;
 };
 
