@@ -146,7 +146,10 @@ int serve(const corvane::Settings& requested) {
     spdlog::info("event=start database={} mode={} max_connections={}", database.is_postgres() ? "postgresql" : "sqlite",
                  settings.mode == Mode::production ? "production" : "development", listener.max_connections());
     listener.run(
-        mock::with_mocks(mock_directory, http::with_cors(settings.effective_allowed_origins(), router.as_handler())));
+        mock::with_mocks(mock_directory, http::with_cors(settings.effective_allowed_origins(), router.as_handler())),
+        [&mock_directory](const http::Request& request) {
+            return mock::prepared_mock_answer(mock_directory, request);
+        });
     pool.join();
     spdlog::info("event=shutdown");
     return 0;

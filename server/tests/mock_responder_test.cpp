@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "mock/model.hpp"
@@ -71,6 +72,36 @@ TEST(MockResponder, AnswersConfiguredEndpointsExactly) {
     }
     const auto custom = answer_mock(directory, request_to(http::Verb::get, "/m/g1/users/1"));
     EXPECT_EQ((*custom)["X-Custom"], "yes");
+}
+
+// The bytes written for a kept-alive HTTP/1.1 hit are those of the answer built for it; every
+// other request (another version, a closing connection, HEAD, a preflight, no endpoint) is
+// left to the general way.
+TEST(MockResponder, PreparedAnswersAreTheBytesOfTheBuiltAnswer) {
+    MockDirectory directory;
+    directory.publish("g1", 0, items());
+    for (const auto* target : {"/m/g1/users/1", "/m/g1/empty", "/m/g1/teapot", "/m/g1/users/ada%20lovelace"}) {
+        const auto request = request_to(http::Verb::get, target);
+        const auto prepared = prepared_mock_answer(directory, request);
+        ASSERT_TRUE(prepared) << target;
+        std::ostringstream built;
+        built << *answer_mock(directory, request);
+        EXPECT_EQ(std::string(prepared->head) + std::string(prepared->body), built.str()) << target;
+        EXPECT_EQ(prepared->status, answer_mock(directory, request)->result_int()) << target;
+    }
+    auto closing = request_to(http::Verb::get, "/m/g1/users/1", {{"Connection", "close"}});
+    auto old = request_to(http::Verb::get, "/m/g1/users/1");
+    old.version(10);
+    const http::Request others[] = {
+        closing,
+        old,
+        request_to(http::Verb::head, "/m/g1/users/1"),
+        request_to(http::Verb::options, "/m/g1/echo", {{"Access-Control-Request-Method", "POST"}}),
+        request_to(http::Verb::get, "/m/g1/nothing"),
+        request_to(http::Verb::get, "/m/g2/users/1"),
+        request_to(http::Verb::get, "/v7/health"),
+    };
+    for (const auto& request : others) EXPECT_FALSE(prepared_mock_answer(directory, request)) << request.target();
 }
 
 TEST(MockResponder, DisabledUnknownAndWrongMethodAre404WithJson) {

@@ -12,11 +12,27 @@ Connection::Connection(boost::asio::ip::tcp::socket socket)
 
 void Connection::arm(std::chrono::steady_clock::duration limit) {
     timed_out_ = false;
-    deadline_.expires_after(limit);
-    deadline_.async_wait([self = weak_from_this(), armed = ++generation_](const boost::system::error_code& error) {
+    armed_ = true;
+    armed_until_ = std::chrono::steady_clock::now() + limit;
+    if (timer_set_ && deadline_.expiry() <= armed_until_) return;
+    // Moving the expiry cancels the pending wait, whose handler then does nothing.
+    deadline_.expires_at(armed_until_);
+    wait_for_deadline();
+}
+
+void Connection::wait_for_deadline() {
+    timer_set_ = true;
+    deadline_.async_wait([self = weak_from_this()](const boost::system::error_code& error) {
         const auto connection = self.lock();
-        // An expiry already queued when its operation completed must not cancel the next one.
-        if (error || !connection || connection->generation_ != armed) return;
+        if (error || !connection) return;
+        connection->timer_set_ = false;
+        // The operation it was set for completed; a later one may have moved the deadline on.
+        if (!connection->armed_) return;
+        if (std::chrono::steady_clock::now() < connection->armed_until_) {
+            connection->deadline_.expires_at(connection->armed_until_);
+            connection->wait_for_deadline();
+            return;
+        }
         connection->timed_out_ = true;
         boost::system::error_code ignored;
         connection->socket_.cancel(ignored);
@@ -24,11 +40,6 @@ void Connection::arm(std::chrono::steady_clock::duration limit) {
 }
 
 Connections::Connections(std::size_t limit) : limit_(std::max<std::size_t>(limit, 1)) {}
-
-void Connection::disarm() {
-    ++generation_;
-    deadline_.cancel();
-}
 
 bool Connections::try_reserve() {
     auto open = open_.load();

@@ -19,19 +19,25 @@ public:
 
     boost::asio::ip::tcp::socket& socket() { return socket_; }
 
-    // Bounds the next operation on the socket; disarm() once it completes.
+    // Bounds the next operation on the socket; disarm() once it completes. Both only note the
+    // deadline: the timer is set again only when it would fire later than that deadline, so a
+    // busy connection touches its timer about once per limit rather than once per operation.
     void arm(std::chrono::steady_clock::duration limit);
-    void disarm();
+    void disarm() { armed_ = false; }
     // Whether the last armed deadline fired.
     [[nodiscard]] bool timed_out() const { return timed_out_; }
 
 private:
     friend class Connections;
 
+    void wait_for_deadline();
+
     boost::asio::ip::tcp::socket socket_;
     boost::asio::steady_timer deadline_;
+    std::chrono::steady_clock::time_point armed_until_;
+    bool armed_ = false;
+    bool timer_set_ = false;  // a wait on deadline_ is pending
     bool timed_out_ = false;
-    unsigned generation_ = 0;
     // True while the connection waits for the first byte of a request; only touched on the
     // connection's own executor.
     bool waiting_ = false;

@@ -80,6 +80,16 @@ asio::awaitable<void> Listener::serve_requests(Connection& connection) {
         }
         const auto& request = *read.request;
 
+        if (prepared_ && !stopping_) {
+            if (const auto prepared = prepared_(request)) {
+                in_flight_.fetch_add(1);
+                const bool written = co_await write_prepared(connection, *prepared, options_.idle_timeout);
+                in_flight_.fetch_sub(1);
+                if (!written || stopping_) co_return;
+                continue;
+            }
+        }
+
         const auto started = std::chrono::steady_clock::now();
         const Context context{
             endpoint_error ? std::string{} : client_address(request, peer.address(), options_.trusted_proxies),
@@ -165,8 +175,9 @@ Listener::~Listener() {
     for (auto& context : contexts_) context->stop();
 }
 
-void Listener::run(Handler handler) {
+void Listener::run(Handler handler, PreparedAnswers prepared) {
     handler_ = std::move(handler);
+    prepared_ = std::move(prepared);
     for (std::size_t i = 0; i < contexts_.size(); ++i) {
         asio::co_spawn(*contexts_[i], accept_loop(*acceptors_[i]), asio::detached);
     }

@@ -50,8 +50,10 @@ public:
     [[nodiscard]] unsigned short port() const { return port_; }
     [[nodiscard]] std::size_t max_connections() const { return connections_.limit(); }
 
-    // Serves with handler until stop() is called or SIGINT/SIGTERM arrives.
-    void run(Handler handler);
+    // Serves with handler until stop() is called or SIGINT/SIGTERM arrives. A request that
+    // prepared answers takes is answered without the handler and without a log line (a mock
+    // hammered by a load test would flood the log).
+    void run(Handler handler, PreparedAnswers prepared = {});
     // Stops accepting, lets requests in flight finish, then returns from run().
     void stop();
 
@@ -63,6 +65,7 @@ private:
 
     ListenerOptions options_;
     Handler handler_;
+    PreparedAnswers prepared_;
     std::atomic<bool> stopping_{false};
     std::atomic<int> in_flight_{0};  // requests read and not yet fully answered
     Connections connections_;

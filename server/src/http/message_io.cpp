@@ -1,5 +1,6 @@
 #include "http/message_io.hpp"
 
+#include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/string.hpp>
@@ -88,6 +89,23 @@ asio::awaitable<bool> write_response(Connection& connection, Response& response,
             co_await beast_http::async_write_some(connection.socket(), serializer, asio::as_tuple(use_awaitable));
         connection.disarm();
         if (error) co_return false;
+    }
+    co_return true;
+}
+
+asio::awaitable<bool> write_prepared(Connection& connection, const PreparedAnswer& answer,
+                                     std::chrono::steady_clock::duration idle) {
+    const auto total = answer.head.size() + answer.body.size();
+    for (std::size_t sent = 0; sent < total;) {
+        const auto rest =
+            sent < answer.head.size()
+                ? std::array{asio::buffer(answer.head.substr(sent)), asio::buffer(answer.body)}
+                : std::array{asio::buffer(answer.body.substr(sent - answer.head.size())), asio::const_buffer{}};
+        connection.arm(idle);
+        auto [error, written] = co_await connection.socket().async_write_some(rest, asio::as_tuple(use_awaitable));
+        connection.disarm();
+        if (error) co_return false;
+        sent += written;
     }
     co_return true;
 }

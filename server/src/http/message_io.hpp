@@ -31,6 +31,10 @@ boost::asio::awaitable<ReadOutcome> read_request(Connection& connection, boost::
 boost::asio::awaitable<bool> write_response(Connection& connection, Response& response,
                                             std::chrono::steady_clock::duration idle);
 
+// Writes a prepared answer's bytes, failing the same way.
+boost::asio::awaitable<bool> write_prepared(Connection& connection, const PreparedAnswer& answer,
+                                            std::chrono::steady_clock::duration idle);
+
 // Why a request's body length is ambiguous, if it is (RFC 9112 §6.1, §6.3): a front proxy and
 // this server could then disagree on where the next request begins.
 std::optional<std::string_view> framing_problem(const beast_http::request_header<>& header);

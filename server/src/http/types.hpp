@@ -4,7 +4,10 @@
 #include <boost/beast/http.hpp>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvane::http {
 
@@ -22,5 +25,16 @@ struct Context {
 
 // A handler runs on an I/O thread; blocking work must be moved off it by the handler.
 using Handler = std::function<boost::asio::awaitable<Response>(const Request&, const Context&)>;
+
+// An answer whose bytes were composed before the request came (a mock endpoint's), for a
+// kept-alive HTTP/1.1 request: written as it is, without building a response.
+struct PreparedAnswer {
+    unsigned status = 200;
+    std::string_view head;  // status line and header section
+    std::string_view body;
+    std::shared_ptr<const void> owner;  // keeps head and body alive while they are written
+};
+// Runs on an I/O thread before the handler; nothing sends the request to the handler.
+using PreparedAnswers = std::function<std::optional<PreparedAnswer>(const Request&)>;
 
 }  // namespace corvane::http

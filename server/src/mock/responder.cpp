@@ -2,6 +2,7 @@
 
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
+#include <sstream>
 
 #include "mock/model.hpp"
 #include "mock/policy.hpp"
@@ -25,7 +26,35 @@ bool has_body(unsigned status) {
     return status != 204 && status != 304;
 }
 
-CompiledResponse compile(const json::object& endpoint) {
+// Every answer under the mock prefix, errors and preflights included, is open to every origin
+// and sandboxed.
+void allow_any_origin(http::Response& response) {
+    response.set(beast_http::field::access_control_allow_origin, "*");
+    response.set(beast_http::field::access_control_expose_headers, "*");
+    add_sandbox_headers(response);
+}
+
+http::Response configured_answer(const CompiledResponse& configured, unsigned version, bool keep_alive) {
+    http::Response response;
+    response.version(version);
+    response.result(configured.status);
+    response.set(beast_http::field::content_type, configured.content_type);
+    allow_any_origin(response);
+    for (const auto& [name, value] : configured.headers) response.set(name, value);
+    response.keep_alive(keep_alive);
+    response.body() = configured.body;
+    // A 204 or 304 has no body and no Content-Length (RFC 9110 8.6).
+    if (has_body(configured.status)) response.prepare_payload();
+    return response;
+}
+
+std::string wire_head(const CompiledResponse& configured) {
+    std::ostringstream head;
+    head << configured_answer(configured, 11, true).base();
+    return head.str();
+}
+
+CompiledResponse compile_answer(const json::object& endpoint) {
     CompiledResponse response;
     std::error_code not_whole;
     const auto status = endpoint.at("status_code").to_number<std::int64_t>(not_whole);
@@ -52,12 +81,10 @@ CompiledResponse compile(const json::object& endpoint) {
     return response;
 }
 
-// Every answer under the mock prefix, errors and preflights included, is open to every origin
-// and sandboxed.
-void allow_any_origin(http::Response& response) {
-    response.set(beast_http::field::access_control_allow_origin, "*");
-    response.set(beast_http::field::access_control_expose_headers, "*");
-    add_sandbox_headers(response);
+CompiledResponse compile(const json::object& endpoint) {
+    auto response = compile_answer(endpoint);
+    response.head = wire_head(response);
+    return response;
 }
 
 http::Response json_error(http::Status status, std::string_view message, const http::Request& request) {
@@ -83,6 +110,35 @@ http::Response preflight(const http::Request& request) {
     response.prepare_payload();
     return response;
 }
+
+// Where a request under the mock prefix goes: the mock server and the endpoint path.
+struct MockTarget {
+    std::string_view guid;
+    std::string_view raw_path;  // as sent, without leading slashes
+    std::string path;           // as the table compares it
+};
+
+std::optional<MockTarget> mock_target(const http::Request& request) {
+    std::string_view target = request.target();
+    if (!target.starts_with(mock_prefix)) return std::nullopt;
+    target.remove_prefix(mock_prefix.size());
+    target = target.substr(0, target.find_first_of("?#"));
+    const auto slash = target.find('/');
+    MockTarget out;
+    out.guid = target.substr(0, slash);
+    out.raw_path = slash == std::string_view::npos ? std::string_view{} : target.substr(slash);
+    while (out.raw_path.starts_with('/')) out.raw_path.remove_prefix(1);
+    out.path = decoded_path(out.raw_path);
+    return out;
+}
+
+bool is_preflight(const http::Request& request) {
+    return request.method() == http::Verb::options &&
+           !request[beast_http::field::access_control_request_method].empty();
+}
+
+// Process-wide, so that no two directories ever share a generation.
+std::atomic<std::uint64_t> next_generation{1};
 
 }  // namespace
 
@@ -111,27 +167,47 @@ const CompiledResponse* MatchTable::find(std::string_view method, std::string_vi
     return found == entries_.end() ? nullptr : &found->second;
 }
 
-MockDirectory::MockDirectory() : tables_(std::make_shared<const Tables>()) {}
+MockDirectory::MockDirectory() : tables_(std::make_shared<const Tables>()), generation_(next_generation++) {}
+
+void MockDirectory::store(std::shared_ptr<const Tables> next) {
+    tables_.store(std::move(next));
+    generation_.store(next_generation++, std::memory_order_release);
+}
+
+std::shared_ptr<const MockDirectory::Tables> MockDirectory::current() const {
+    struct Copy {
+        std::uint64_t generation = 0;
+        std::shared_ptr<const Tables> tables;
+    };
+    thread_local Copy copy;
+    const auto generation = generation_.load(std::memory_order_acquire);
+    if (copy.generation != generation) {
+        // A publication between these two loads is seen now or at the next hit.
+        copy.tables = tables_.load();
+        copy.generation = generation;
+    }
+    return copy.tables;
+}
 
 void MockDirectory::publish(const std::string& guid, std::int64_t version, const json::array& items) {
     auto table = std::make_shared<const MatchTable>(items);
     const std::lock_guard lock(writers_);
-    const auto current = tables_.load();
-    if (const auto known = current->find(guid); known != current->end() && known->second.version >= version) return;
-    auto next = std::make_shared<Tables>(*current);
+    const auto tables = tables_.load();
+    if (const auto known = tables->find(guid); known != tables->end() && known->second.version >= version) return;
+    auto next = std::make_shared<Tables>(*tables);
     (*next)[guid] = Published{std::move(table), version};
-    tables_.store(std::move(next));
+    store(std::move(next));
 }
 
 void MockDirectory::remove(const std::string& guid) {
     const std::lock_guard lock(writers_);
     auto next = std::make_shared<Tables>(*tables_.load());
     next->erase(guid);
-    tables_.store(std::move(next));
+    store(std::move(next));
 }
 
 std::shared_ptr<const MatchTable> MockDirectory::find(std::string_view guid) const {
-    const auto tables = tables_.load();
+    const auto tables = current();
     const auto found = tables->find(guid);
     return found == tables->end() ? nullptr : found->second.table;
 }
@@ -150,39 +226,29 @@ std::string mock_url(std::string_view public_url, std::string_view guid) {
 }
 
 std::optional<http::Response> answer_mock(const MockDirectory& directory, const http::Request& request) {
-    std::string_view target = request.target();
-    if (!target.starts_with(mock_prefix)) return std::nullopt;
-    target.remove_prefix(mock_prefix.size());
-    target = target.substr(0, target.find_first_of("?#"));
-    const auto slash = target.find('/');
-    const auto guid = target.substr(0, slash);
-    auto raw_path = slash == std::string_view::npos ? std::string_view{} : target.substr(slash);
-    while (raw_path.starts_with('/')) raw_path.remove_prefix(1);
-    const auto path = decoded_path(raw_path);
-
-    const bool is_preflight =
-        request.method() == http::Verb::options && !request[beast_http::field::access_control_request_method].empty();
-    if (is_preflight) return preflight(request);
-
-    const auto table = directory.find(guid);
+    const auto target = mock_target(request);
+    if (!target) return std::nullopt;
+    if (is_preflight(request)) return preflight(request);
+    const auto table = directory.find(target->guid);
     if (!table) return json_error(http::Status::not_found, "Unknown mock server", request);
     const auto method = request.method_string();
-    const auto* configured = table->find(method, path);
+    const auto* configured = table->find(method, target->path);
     if (!configured)
         return json_error(http::Status::not_found,
-                          "No mock endpoint for " + key_of(method, "/" + std::string{raw_path}), request);
+                          "No mock endpoint for " + key_of(method, "/" + std::string{target->raw_path}), request);
+    return configured_answer(*configured, request.version(), request.keep_alive());
+}
 
-    http::Response response;
-    response.version(request.version());
-    response.result(configured->status);
-    response.set(beast_http::field::content_type, configured->content_type);
-    allow_any_origin(response);
-    for (const auto& [name, value] : configured->headers) response.set(name, value);
-    response.keep_alive(request.keep_alive());
-    response.body() = configured->body;
-    // A 204 or 304 has no body and no Content-Length (RFC 9110 8.6).
-    if (has_body(configured->status)) response.prepare_payload();
-    return response;
+std::optional<http::PreparedAnswer> prepared_mock_answer(const MockDirectory& directory, const http::Request& request) {
+    // A HEAD answer would need its body left out; it takes the general way.
+    if (request.version() != 11 || !request.keep_alive() || request.method() == http::Verb::head) return std::nullopt;
+    const auto target = mock_target(request);
+    if (!target || is_preflight(request)) return std::nullopt;
+    auto table = directory.find(target->guid);
+    if (!table) return std::nullopt;
+    const auto* configured = table->find(request.method_string(), target->path);
+    if (!configured) return std::nullopt;
+    return http::PreparedAnswer{configured->status, configured->head, configured->body, std::move(table)};
 }
 
 }  // namespace corvane::mock

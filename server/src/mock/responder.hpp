@@ -22,6 +22,9 @@ struct CompiledResponse {
     std::string content_type;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The status line and header section of this answer to a kept-alive HTTP/1.1 request, as
+    // they go on the wire, so the common hit is written without building a response.
+    std::string head;
 };
 
 struct TransparentHash {
@@ -62,7 +65,15 @@ private:
         std::int64_t version = 0;
     };
     using Tables = std::unordered_map<std::string, Published, TransparentHash, std::equal_to<>>;
+
+    void store(std::shared_ptr<const Tables> next);
+    // The tables as published, from a copy each thread keeps until a newer one is published:
+    // loading the atomic shared pointer takes a lock that every hit would contend for.
+    [[nodiscard]] std::shared_ptr<const Tables> current() const;
+
     std::atomic<std::shared_ptr<const Tables>> tables_;
+    // Unique in the process, so a thread's copy is never taken for another directory's.
+    std::atomic<std::uint64_t> generation_;
     std::mutex writers_;
 };
 
@@ -75,5 +86,9 @@ std::string mock_url(std::string_view public_url, std::string_view guid);
 // The answer to a request under the mock prefix, or nothing when the target is outside it.
 // Mock answers are open to every origin so the web build can call them.
 std::optional<http::Response> answer_mock(const MockDirectory& directory, const http::Request& request);
+
+// The bytes of a configured endpoint's answer to a kept-alive HTTP/1.1 request, for the
+// listener to write as they are; nothing for every other request (answer_mock answers those).
+std::optional<http::PreparedAnswer> prepared_mock_answer(const MockDirectory& directory, const http::Request& request);
 
 }  // namespace corvane::mock
