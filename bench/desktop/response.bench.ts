@@ -129,10 +129,11 @@ async function desktopFigures(
           : reject(new Error(`the desktop probe failed (${code}):\n${seen}`)),
       );
     });
+    // One line per figure: "key value" or "key value value …".
     const numbers = (key: string) =>
-      (new RegExp(`^${key} (.*)$`, "m").exec(output)?.[1] ?? "")
-        .split(" ")
-        .map(Number);
+      [...output.matchAll(new RegExp(`^${key} (.*)$`, "gm"))].flatMap((match) =>
+        match[1].split(" ").map(Number),
+      );
     return {
       paintMs: numbers("head-to-painted-ms"),
       parseMs: median(numbers("parse-stringify-ms")),
