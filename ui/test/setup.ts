@@ -5,3 +5,11 @@ import { configure } from '@testing-library/react';
 // Screens behind lazy routes are transformed on their first import, which takes seconds on a
 // busy machine; the finders wait for them rather than fail at the default one second.
 configure({ asyncUtilTimeout: 10_000 });
+
+// jsdom lays nothing out, so nothing ever resizes: components that watch their size only need an
+// observer that exists.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+};

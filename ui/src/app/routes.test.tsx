@@ -56,10 +56,11 @@ describe('route table', () => {
         status: 200,
         body: { code: 0, msg: '', http_code: 200, data: { workspace: { user: { email: 'a@b.co' } } } },
       },
+      '/get_mocks': { status: 200, body: { code: 0, msg: '', http_code: 200, data: { mocks: [] } } },
     });
     open('/mock');
-    expect((await screen.findByTestId('workspace-screen')).textContent).toBe('Mockwell');
-    expect(screen.getByTestId('user-menu')).toBeTruthy();
+    expect(await screen.findByTestId('mockwell')).toBeTruthy();
+    expect(await screen.findByTestId('user-menu')).toBeTruthy();
   });
 });
 

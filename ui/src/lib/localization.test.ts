@@ -10,21 +10,25 @@ function keys(tree: object, prefix = ''): string[] {
 }
 
 describe('translations', () => {
-  it('Hebrew has exactly the English keys plus the two extra plural forms, all translated', () => {
+  it('Hebrew has exactly the English keys plus its two extra plural forms, all translated', () => {
     const english = keys(en);
     const hebrew = keys(he);
-    expect(hebrew.sort()).toEqual(
-      [...english, 'sync.commitPartialError_two', 'sync.commitPartialError_many'].sort(),
-    );
+    const hebrewPlurals = english
+      .filter((key) => key.endsWith('_other'))
+      .flatMap((key) => [key.replace(/_other$/, '_two'), key.replace(/_other$/, '_many')]);
+    expect(hebrew.sort()).toEqual([...english, ...hebrewPlurals].sort());
     const copied = english.filter((key) => {
       const text = key
         .split('.')
         .reduce<unknown>((node, part) => (node as Record<string, unknown>)[part], he);
+      // Quoted literals are code shown as it is, e.g. the script reference's sample values.
       return /[a-z]{4,}/.test(
-        String(text).replace(
-          /\{\{\w+\}\}|Corvane|Google|Postman|Mockwell|Chrome|Windows|macOS|Content-Type|console\.log|mock_name|items|cURL|wget|json/g,
-          '',
-        ),
+        String(text)
+          .replace(/"[^"]*"/g, '')
+          .replace(
+            /\{\{\w+\}\}|Corvane|Google|Postman|Mockwell|Chrome|Windows|macOS|Content-Type|console\.log|mock_name|items|cURL|wget|json/g,
+            '',
+          ),
       );
     });
     expect(copied).toEqual([]);
@@ -44,7 +48,7 @@ describe('translations', () => {
     const i18n = await initTestLocalization('he');
     i18n.addResource('en', 'translation', 'only.english', 'English only');
     expect(i18n.t('only.english')).toBe('English only');
-    expect(i18n.t('apiExplorer.scripts', 'Scripts')).toBe('Scripts');
+    expect(i18n.t('nowhere.butDefaulted', 'Default text')).toBe('Default text');
     expect(i18n.t('nowhere.atAll')).toBe('nowhere.atAll');
     await i18n.changeLanguage('en');
     expect(i18n.t('apiExplorer.addRow', 'Add row')).toBe('Add Row');
