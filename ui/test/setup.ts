@@ -13,3 +13,9 @@ globalThis.ResizeObserver ??= class {
   unobserve() {}
   disconnect() {}
 };
+
+// jsdom measures nothing; the code editors ask text ranges for their boxes to draw the caret and
+// selection.
+const noRects = Object.assign([], { item: () => null }) as unknown as DOMRectList;
+Range.prototype.getClientRects = () => noRects;
+Range.prototype.getBoundingClientRect = () => new DOMRect();

@@ -9,10 +9,6 @@ import { ScriptEditor } from './ScriptEditor';
 
 beforeAll(async () => {
   await initTestLocalization();
-  // jsdom lays nothing out; the editor measures text ranges to draw the caret and selection.
-  const noRects = Object.assign([], { item: () => null }) as unknown as DOMRectList;
-  Range.prototype.getClientRects = () => noRects;
-  Range.prototype.getBoundingClientRect = () => new DOMRect();
 });
 afterEach(cleanup);
 
