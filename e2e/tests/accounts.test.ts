@@ -7,7 +7,7 @@ import {
   signInThroughPage,
   signupCode,
 } from './accountSupport';
-import { saveWorkspaceOverApi, wireRequest } from './explorerSupport';
+import { expectOpenRequest, saveWorkspaceOverApi, wireRequest } from './explorerSupport';
 import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 test('sign up with the e-mailed code, stay signed in across a reload, sign out to an empty local database', async ({
@@ -75,7 +75,7 @@ test('a signed-out visit saves exactly the refused address and returns there aft
 
   await signInThroughPage(page, me.email, me.password);
   await expect(page).toHaveURL(`${base()}/api-explorer/request/abc?tab=1`);
-  await expect(page.getByTestId('open-request')).toHaveText('GETReturn here');
+  await expectOpenRequest(page, 'GET', 'Return here');
   expect(await page.evaluate(() => sessionStorage.getItem('post_login_redirect'))).toBeNull();
 });
 

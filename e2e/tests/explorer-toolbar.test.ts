@@ -2,7 +2,13 @@ import { expect, test, type Page, type Route } from '@playwright/test';
 import { resolve } from 'node:path';
 import { repoRoot } from '../harness/paths';
 import { base } from './accountSupport';
-import { localRecords, saveWorkspaceDocument, signedInExplorer, wireRequest } from './explorerSupport';
+import {
+  expectOpenRequest,
+  localRecords,
+  saveWorkspaceDocument,
+  signedInExplorer,
+  wireRequest,
+} from './explorerSupport';
 import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 
 // The explorer's toolbar, its create dialogs, the Postman import and the narrow browser, in
@@ -20,7 +26,6 @@ const REQUEST_ROUTE = /\/api-explorer\/request\/[0-9a-f-]{36}$/;
 
 const header = (page: Page) => page.getByRole('banner');
 const toolbarButton = (page: Page, name: string) => header(page).getByRole('button', { name, exact: true });
-const openRequest = (page: Page) => page.getByTestId('open-request');
 
 interface StoredRequest {
   id: string;
@@ -41,7 +46,7 @@ test('the toolbar and the create dialog make collections, folders and requests',
   // New Request with no collection at all: an uncollected request, opened on its route.
   await toolbarButton(page, 'New Request').click();
   await expect(page).toHaveURL(REQUEST_ROUTE);
-  await expect(openRequest(page)).toHaveText('GETNew Request');
+  await expectOpenRequest(page, 'GET', 'New Request');
   const [loose] = await localRecords<StoredRequest>(page, 'requests');
   expect(loose).toMatchObject({ name: 'New Request', collectionId: null, folderId: null, order: 0 });
   expect(page.url()).toBe(`${base()}/api-explorer/request/${loose.id}`);
@@ -96,7 +101,7 @@ test('the toolbar and the create dialog make collections, folders and requests',
   await page.getByRole('option', { name: 'Orders' }).click();
   await create.getByRole('button', { name: 'Create' }).click();
   await expect(create).toBeHidden();
-  await expect(openRequest(page)).toHaveText('GETPing');
+  await expectOpenRequest(page, 'GET', 'Ping');
   const ping = (await localRecords<StoredRequest>(page, 'requests')).find((r) => r.name === 'Ping')!;
   expect(ping).toMatchObject({ collectionId: shop.id, folderId: orders.id, order: 0 });
   await expect(page).toHaveURL(`${base()}/api-explorer/request/${ping.id}`);
@@ -127,7 +132,7 @@ test('the toolbar and the create dialog make collections, folders and requests',
 
   // The route opens the request it names; an unknown id goes back to the explorer.
   await page.goto(`${base()}/api-explorer/request/${ping.id}`);
-  await expect(openRequest(page)).toHaveText('GETPing');
+  await expectOpenRequest(page, 'GET', 'Ping');
   await page.goto(`${base()}/api-explorer/request/no-such-request`);
   await expect(page).toHaveURL(`${base()}/api-explorer`);
 
@@ -313,13 +318,13 @@ test('the narrow browser drills down and lists every request', async ({ page, re
   await create.getByRole('tab', { name: 'New Request' }).click();
   await create.getByLabel(/^Request Name/).fill('zeta loose');
   await create.getByRole('button', { name: 'Create' }).click();
-  await expect(openRequest(page)).toHaveText('GETzeta loose');
+  await expectOpenRequest(page, 'GET', 'zeta loose');
 
   await page.setViewportSize({ width: 600, height: 800 });
   await expect(header(page).getByRole('button', { name: 'New Collection' })).toHaveCount(0);
   const nav = page.getByRole('button', { name: 'Collections', exact: true });
   // A request is open, so the narrow page starts on it.
-  await expect(openRequest(page)).toHaveText('GETzeta loose');
+  await expectOpenRequest(page, 'GET', 'zeta loose');
   await nav.click();
   const view = page.getByTestId('narrow-view');
   await expect(view.getByRole('heading', { name: 'Collections' })).toBeVisible();
@@ -343,7 +348,7 @@ test('the narrow browser drills down and lists every request', async ({ page, re
   ]);
   await view.getByRole('button', { name: /List orders/ }).click();
   await expect(page).toHaveURL(`${base()}/api-explorer/request/r-list`);
-  await expect(openRequest(page)).toHaveText('GETList orders');
+  await expectOpenRequest(page, 'GET', 'List orders');
 
   // The browser keeps its place; back climbs to the collections.
   await nav.click();

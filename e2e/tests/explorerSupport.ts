@@ -85,3 +85,9 @@ export async function saveWorkspaceOverApi(
   expect(exchanged.ok()).toBe(true);
   await saveUserSet(request, (await exchanged.json()).data.token as string, workspace);
 }
+
+/** The request open in the editor has this method and name. */
+export async function expectOpenRequest(page: Page, method: string, name: string): Promise<void> {
+  await expect(page.getByTestId('request-name')).toHaveValue(name);
+  await expect(page.getByRole('combobox', { name: 'Method' })).toHaveText(method);
+}
