@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto workspace = corvane::workspace::parse_stored(starting_workspace);
     const auto results = corvane::workspace::apply_changes(workspace, changes.get_array());
     if (results.size() != changes.get_array().size()) __builtin_trap();
-    const auto stored = corvane::workspace::serialize_stored(workspace);
-    if (corvane::workspace::unreadable_problem(stored)) __builtin_trap();
-    if (corvane::workspace::parse_stored(stored).repaired) __builtin_trap();
+    // storable_text throws when the server could not read the text back, which ends the run.
+    const auto document = corvane::workspace::storable_text(workspace.document);
+    const auto detached = corvane::workspace::storable_text(workspace.detached_requests);
+    if (corvane::workspace::parse_stored(document, detached).repaired) __builtin_trap();
     return 0;
 }

@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         corvane::imports::wire::append(workspace.document, "collections", collection);
     for (const auto& environment : outcome.added.environments)
         corvane::imports::wire::append(workspace.document, "environments", environment);
-    const auto stored = corvane::workspace::serialize_stored(workspace);
-    if (corvane::workspace::unreadable_problem(stored)) __builtin_trap();
-    if (corvane::workspace::parse_stored(stored).repaired) __builtin_trap();
+    // storable_text throws when the server could not read the text back, which ends the run.
+    const auto document = corvane::workspace::storable_text(workspace.document);
+    const auto detached = corvane::workspace::storable_text(workspace.detached_requests);
+    if (corvane::workspace::parse_stored(document, detached).repaired) __builtin_trap();
     return 0;
 }
