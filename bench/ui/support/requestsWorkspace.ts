@@ -3,7 +3,7 @@
 import { randomUUID } from "node:crypto";
 import type { UserSet, WireBody } from "../../../ui/src/api/wireRecords";
 
-export interface RequestSpec {
+export interface RequestOutline {
   name: string;
   method?: string;
   url: string;
@@ -11,22 +11,22 @@ export interface RequestSpec {
 }
 
 /** The document, and the id given to each request, by name. */
-export function requestsWorkspace(specs: RequestSpec[]): {
+export function requestsWorkspace(outlines: RequestOutline[]): {
   workspace: UserSet;
   ids: Record<string, string>;
 } {
   const ids: Record<string, string> = {};
-  const requests = specs.map((spec) => {
-    ids[spec.name] = randomUUID();
+  const requests = outlines.map((outline) => {
+    ids[outline.name] = randomUUID();
     return {
-      id: ids[spec.name],
-      name: spec.name,
-      method: spec.method ?? "GET",
-      url: spec.url,
+      id: ids[outline.name],
+      name: outline.name,
+      method: outline.method ?? "GET",
+      url: outline.url,
       auth: null,
       headers: [],
       query_params: [],
-      body: spec.body ?? { type: "none" as const },
+      body: outline.body ?? { type: "none" as const },
       pre_script: "",
       post_script: "",
       timeout: null,
