@@ -64,3 +64,14 @@ it.each<[string, (actions: TabActions) => Promise<void>]>([
   expect(committed[0]).toBe('a:A renamed');
   expect(draftOf('b')?.name).not.toBe('A renamed');
 });
+
+it('a close pressed right after a tab click closes the clicked tab', async () => {
+  const { result } = renderHook(useTabActions, { wrapper: router });
+  // The clicked tab takes the focus, so the switch waits for a field commit before it lands.
+  focusedNameField('A');
+  const switching = result.current.activate('b');
+  await result.current.closeActive();
+  await switching;
+  expect(state().openTabs.map((tab) => tab.requestId)).toEqual(['a']);
+  expect(state().activeTabId).toBe('a');
+});

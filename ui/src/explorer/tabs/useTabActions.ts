@@ -18,6 +18,21 @@ export interface TabActions {
 
 const state = () => explorerState.getState();
 
+let lastAction: Promise<void> = Promise.resolve();
+
+/**
+ * Runs tab actions one after another. Each waits for a field commit before it reads the active
+ * tab, so a close pressed right after a tab click would otherwise read the tab the click is
+ * leaving and close that one.
+ */
+function inTurn<Args extends unknown[]>(action: (...args: Args) => Promise<void>) {
+  return (...args: Args) => {
+    const run = lastAction.then(() => action(...args));
+    lastAction = run.catch(() => undefined);
+    return run;
+  };
+}
+
 /**
  * What the tab strip, its menus and the close shortcut do to the tabs. Each action that closes
  * or switches first commits the field being edited, so its text lands in the draft of the tab it
@@ -37,29 +52,29 @@ export function useTabActions(): TabActions {
       if (wasActive) showActive();
     };
     return {
-      async activate(id) {
+      activate: inTurn(async (id: string) => {
         await commitFocusedField();
         const tab = state().openTabs.find((open) => open.requestId === id);
         if (!tab || state().activeTabId === id) return;
         state().openTab(tab.draft);
         void navigate(requestPath(id));
-      },
-      close,
-      async closeActive() {
+      }),
+      close: inTurn(close),
+      closeActive: inTurn(async () => {
         await commitFocusedField();
         const id = state().activeTabId;
         if (id) await close(id);
-      },
-      async closeOthers(id) {
+      }),
+      closeOthers: inTurn(async (id: string) => {
         await commitFocusedField();
         state().closeOtherTabs(id);
         showActive();
-      },
-      async closeAll() {
+      }),
+      closeAll: inTurn(async () => {
         await commitFocusedField();
         state().closeAllTabs();
         void navigate(EXPLORER_PATH);
-      },
+      }),
       togglePin: (id) => state().togglePin(id),
     };
   }, [navigate]);
