@@ -15,7 +15,9 @@ globalThis.ResizeObserver ??= class {
 };
 
 // jsdom measures nothing; the code editors ask text ranges for their boxes to draw the caret and
-// selection.
-const noRects = Object.assign([], { item: () => null }) as unknown as DOMRectList;
-Range.prototype.getClientRects = () => noRects;
-Range.prototype.getBoundingClientRect = () => new DOMRect();
+// selection. Suites that run in plain Node have no DOM to stub.
+if (typeof Range !== 'undefined') {
+  const noRects = Object.assign([], { item: () => null }) as unknown as DOMRectList;
+  Range.prototype.getClientRects = () => noRects;
+  Range.prototype.getBoundingClientRect = () => new DOMRect();
+}
