@@ -1,67 +1,22 @@
 // Mockwell with a mock server of 1,000 endpoints against one of 10: opening the page until the
 // endpoint list is painted, and selecting an endpoint until its detail is painted.
-import {
-  expect,
-  test,
-  type APIRequestContext,
-  type Page,
-} from "@playwright/test";
-import { applicationId, base } from "../../e2e/tests/accountSupport";
-import {
-  benchAccount,
-  signInContext,
-  type BenchAccount,
-} from "./support/account";
+import { expect, test, type Page } from "@playwright/test";
+import { base } from "../../e2e/tests/accountSupport";
+import { benchAccount, signInContext } from "./support/account";
+import { areaPainted } from "./support/areas";
 import { nextPaint, takeEventTimes, timeEventsToPaint } from "./support/inPage";
+import { endpointName, seedMock } from "./support/mockServer";
 import { median, ms, quantile, reportRatio } from "./support/report";
 
 const OPENINGS = 5;
 const SELECTIONS = 20;
 
-const endpointName = (i: number) => `Item ${i}`;
-
-async function seedMock(
-  request: APIRequestContext,
-  account: BenchAccount,
-  endpoints: number,
-) {
-  const call = async (path: string, data: object) => {
-    const answer = await request.post(`${base()}/v7${path}`, {
-      headers: {
-        "Application-Id": applicationId,
-        Authorization: `Bearer ${account.accessToken}`,
-      },
-      data,
-      timeout: 120_000,
-    });
-    expect(answer.ok(), path).toBe(true);
-    return (await answer.json()).data;
-  };
-  const { guid } = await call("/create_mock", { name: "Bench" });
-  const items = Array.from({ length: endpoints }, (_, i) => ({
-    name: endpointName(i),
-    method: i % 2 === 0 ? "GET" : "POST",
-    endpoint: `items/${i}`,
-    headers: { "X-Item": String(i) },
-    body: { id: i, name: endpointName(i), tags: ["a", "b"], price: 9.5 },
-  }));
-  await call("/save_mock_item", { guid, items });
-}
-
 /** Navigation start to the paint after the first imported endpoint's row shows. */
-function listPaintedAt(page: Page): Promise<number> {
-  return page.evaluate(async (name) => {
-    const shown = () =>
-      [...document.querySelectorAll('[data-testid="mock-list"] p')].some(
-        (node) => node.textContent === name,
-      );
-    while (!shown()) await new Promise((frame) => requestAnimationFrame(frame));
-    await new Promise((frame) =>
-      requestAnimationFrame(() => setTimeout(frame)),
-    );
-    return performance.now();
-  }, endpointName(0));
-}
+const listPaintedAt = (page: Page) =>
+  page.evaluate(areaPainted, [
+    { area: "mockwell", endpoint: endpointName(0) },
+    null,
+  ] as const);
 
 interface Figures {
   open: number[];

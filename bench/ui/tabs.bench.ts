@@ -3,6 +3,7 @@
 import { expect, test, type Page } from "@playwright/test";
 import { base } from "../../e2e/tests/accountSupport";
 import { benchAccount, saveDocument, signInContext } from "./support/account";
+import { areaPainted } from "./support/areas";
 import { generatedWorkspace } from "./support/generatedWorkspace";
 import { median, ms, reportRatio } from "./support/report";
 
@@ -37,29 +38,7 @@ async function withStoredTabs(page: Page, tabs: number) {
 /** Milliseconds from navigation to the active tab's request shown in the editor. */
 async function pageStart(page: Page): Promise<number> {
   await page.goto(`${base()}/api-explorer`);
-  return page.evaluate(
-    () =>
-      new Promise<number>((done) => {
-        const check = () => {
-          const active = document.querySelector<HTMLElement>(
-            '[role="tab"][aria-selected="true"]',
-          );
-          const name = document.querySelector<HTMLInputElement>(
-            '[data-testid="request-name"]',
-          );
-          if (
-            active &&
-            name &&
-            name.value === active.getAttribute("aria-label")
-          )
-            requestAnimationFrame(() =>
-              setTimeout(() => done(performance.now())),
-            );
-          else requestAnimationFrame(check);
-        };
-        check();
-      }),
-  );
+  return page.evaluate(areaPainted, [{ area: "explorer" }, null] as const);
 }
 
 async function startTimes(page: Page, tabs: number): Promise<number[]> {

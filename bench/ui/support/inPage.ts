@@ -164,3 +164,20 @@ export function textsShownAfterKey(page: Page): Promise<number> {
         .benchTextsShown,
   );
 }
+
+/**
+ * Presses `count` keys, taken from `text` in turn, each once the page has painted after the
+ * one before, and returns each keydown's milliseconds to the next paint.
+ */
+export async function typingTimes(
+  page: Page,
+  text: string,
+  count: number,
+): Promise<number[]> {
+  await timeEventsToPaint(page, "keydown");
+  for (let stroke = 0; stroke < count; stroke++) {
+    await page.keyboard.press(text[stroke % text.length]);
+    await nextPaint(page);
+  }
+  return takeEventTimes(page);
+}
