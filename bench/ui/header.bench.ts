@@ -18,7 +18,7 @@ import { serveBuild, shippedBuild, variantBuild } from "./support/servedBuild";
 
 const KEYSTROKES = 100;
 const TYPED = "abcdefghij";
-const TYPING_ROUNDS = 3;
+const TYPING_ROUNDS = 4;
 const COLD_STARTS = 3;
 const ROUND_TRIPS = 8;
 // A user looks at an area before leaving it; background work of the last switch is over by then.
