@@ -1,11 +1,11 @@
 import { undo } from '@codemirror/commands';
 import { diagnosticCount, forceLinting } from '@codemirror/lint';
 import { EditorView } from '@codemirror/view';
-import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { createRef, useState } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initTestLocalization } from '../../../test/localization';
-import { JsonEditor, type JsonEditorHandle } from './JsonEditor';
+import { JsonEditor, REPORT_AT_ONCE_CHARS, type JsonEditorHandle } from './JsonEditor';
 
 beforeAll(async () => {
   await initTestLocalization();
@@ -102,5 +102,52 @@ describe('JsonEditor', () => {
     act(() => undo(view));
     expect(view.state.doc.toString()).toBe('{"id":{{id}}}');
     expect(onChange).toHaveBeenLastCalledWith('{"id":{{id}}}');
+  });
+
+  describe('a long text, reported once typing pauses', () => {
+    const long = `{"a": "${'x'.repeat(REPORT_AT_ONCE_CHARS)}"}`;
+    const typed = `${long} `;
+
+    it.each<[string, (view: EditorView, unmount: () => void) => void]>([
+      ['the editor loses the focus', (view) => fireEvent.blur(view.contentDOM)],
+      ['the editor is removed', (_view, unmount) => unmount()],
+      ['the page is hidden', () => window.dispatchEvent(new Event('pagehide'))],
+    ])('hands over what was typed at once when %s', (_when, leave) => {
+      const onChange = vi.fn();
+      const { unmount } = render(<JsonEditor label="Body" value={long} onChange={onChange} />);
+      const view = viewOf('Body');
+      type(view, ' ');
+      expect(onChange).not.toHaveBeenCalled();
+      act(() => leave(view, unmount));
+      expect(onChange).toHaveBeenCalledTimes(1);
+      expect(onChange).toHaveBeenLastCalledWith(typed);
+    });
+
+    it('hands over the text once typing pauses, once, and not again on leaving', async () => {
+      const onChange = vi.fn();
+      render(<Owner initial={long} onChange={onChange} />);
+      const view = viewOf('Body');
+      type(view, ' ');
+      await waitFor(() => expect(onChange).toHaveBeenCalledWith(typed));
+      act(() => {
+        fireEvent.blur(view.contentDOM);
+      });
+      expect(onChange).toHaveBeenCalledTimes(1);
+      // The owner's echo is the text reported: the editor keeps what it holds.
+      expect(view.state.doc.toString()).toBe(typed);
+    });
+
+    it('drops what is waiting when a different text comes from outside', () => {
+      const onChange = vi.fn();
+      render(<Owner initial={long} onChange={onChange} />);
+      const view = viewOf('Body');
+      type(view, ' ');
+      act(() => screen.getByRole('button', { name: 'load other' }).click());
+      act(() => {
+        fireEvent.blur(view.contentDOM);
+      });
+      expect(onChange).not.toHaveBeenCalled();
+      expect(view.state.doc.toString()).toBe('{"other": 1}');
+    });
   });
 });

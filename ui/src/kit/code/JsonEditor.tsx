@@ -20,7 +20,11 @@ export interface JsonEditorHandle {
 
 export interface JsonEditorProps {
   value: string;
-  /** Called with the full text after every change the user makes. */
+  /**
+   * Called with the full text after every change the user makes. A long text is reported once
+   * typing pauses instead, and at once when the editor loses the focus, is removed, or the page is
+   * hidden, so nothing typed is ever lost.
+   */
   onChange?(text: string): void;
   readOnly?: boolean;
   /** Pixels or any CSS height ("100%" to fill the parent). */
@@ -32,6 +36,14 @@ export interface JsonEditorProps {
 
 /** Marks a text set from outside, which is not reported back. */
 const fromOutside = Annotation.define<true>();
+
+/**
+ * Up to this length every change is reported as it is made. Building a longer text on every
+ * keystroke costs more than the keystroke (tens of milliseconds at a few megabytes).
+ */
+export const REPORT_AT_ONCE_CHARS = 100_000;
+/** How long typing in a longer text pauses before the text is reported. */
+export const REPORT_PAUSE_MS = 400;
 
 /**
  * JSON text with comments and `{{name}}` placeholders. Read-only mode has no lint and no undo
@@ -46,6 +58,7 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
   // The text the editor holds as far as the owner knows: the last one reported or set from outside.
   const lastText = useRef(value);
   const latest = useRef({ onChange, problem: '' });
+  const pending = useRef<ChangeReporter | null>(null);
   useLayoutEffect(() => {
     latest.current = { onChange, problem: t('common.invalidJson', 'Invalid JSON') };
   });
@@ -86,20 +99,28 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
   }, [theme, label]);
 
   useLayoutEffect(() => {
-    const report = (text: string) => {
+    const reporter = new ChangeReporter(view.current!, (text) => {
       lastText.current = text;
       latest.current.onChange?.(text);
-    };
+    });
     const problemText = () => latest.current.problem;
     view.current!.dispatch({
       effects: compartments.current.mode.reconfigure(
-        readOnly ? EditorState.readOnly.of(true) : editing(report, problemText),
+        readOnly ? EditorState.readOnly.of(true) : editing(reporter, problemText),
       ),
     });
+    pending.current = reporter;
+    return () => {
+      // Removed or switched to read-only: what was typed still reaches the owner.
+      reporter.stop();
+      pending.current = null;
+    };
   }, [readOnly]);
 
   useLayoutEffect(() => {
     if (value === lastText.current) return;
+    // A text from outside wins over edits not reported yet, as it would over reported ones.
+    pending.current?.drop();
     lastText.current = value;
     const editor = view.current!;
     editor.dispatch({
@@ -121,6 +142,7 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
             annotations: isolateHistory.of('full'),
             userEvent: 'input.beautify',
           });
+        pending.current?.flush();
         return outcome;
       },
     }),
@@ -144,7 +166,53 @@ export function JsonEditor({ value, onChange, readOnly = false, height = 280, la
   );
 }
 
-function editing(report: (text: string) => void, problemText: () => string): Extension {
+/**
+ * Hands the user's changes to the owner: a short text after every change, a long one once typing
+ * pauses, and whatever is waiting as soon as the editor loses the focus (every action that reads
+ * the draft takes the focus first) or the page is hidden.
+ */
+class ChangeReporter {
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  private waiting = false;
+
+  constructor(
+    private readonly editor: EditorView,
+    private readonly report: (text: string) => void,
+  ) {
+    window.addEventListener('pagehide', this.flush);
+    document.addEventListener('visibilitychange', this.flush);
+  }
+
+  changed = () => {
+    if (this.editor.state.doc.length <= REPORT_AT_ONCE_CHARS) {
+      this.drop();
+      this.report(this.editor.state.doc.toString());
+      return;
+    }
+    this.waiting = true;
+    clearTimeout(this.timer);
+    this.timer = setTimeout(this.flush, REPORT_PAUSE_MS);
+  };
+
+  flush = () => {
+    if (!this.waiting) return;
+    this.drop();
+    this.report(this.editor.state.doc.toString());
+  };
+
+  drop() {
+    this.waiting = false;
+    clearTimeout(this.timer);
+  }
+
+  stop() {
+    this.flush();
+    window.removeEventListener('pagehide', this.flush);
+    document.removeEventListener('visibilitychange', this.flush);
+  }
+}
+
+function editing(reporter: ChangeReporter, problemText: () => string): Extension {
   return [
     history(),
     keymap.of([
@@ -164,8 +232,9 @@ function editing(report: (text: string) => void, problemText: () => string): Ext
         update.docChanged &&
         !update.transactions.some((transaction) => transaction.annotation(fromOutside))
       )
-        report(update.state.doc.toString());
+        reporter.changed();
     }),
+    EditorView.domEventHandlers({ blur: () => reporter.flush() }),
   ];
 }
 
