@@ -8,6 +8,7 @@ import { useCollections, useEnvironments } from '../workspace/queries';
 import { workspaceKeys } from '../workspace/queryKeys';
 import type { Collection, Environment } from '../workspace/records';
 import { saveResponseLog } from '../workspace/store/history';
+import { afterPaint } from './response/afterPaint';
 import { chooseEnvironment, restoreActiveEnvironment } from './activeEnvironment';
 import { execute, type PipelineDeps } from '../execution/execute';
 import { useGlobalVariables } from '../workspace/globalVariables';
@@ -40,7 +41,8 @@ export function explorerPipelineDeps(client: QueryClient): PipelineDeps {
     sendSettings: readSendSettings,
     transport: chooseTransport,
     runScript: runPostRequestScript,
-    saveResponseLog,
+    // Written once the response is painted: storing a body of megabytes takes a while.
+    saveResponseLog: (requestId, record) => afterPaint().then(() => saveResponseLog(requestId, record)),
     historyWritten: (requestId) =>
       void client.invalidateQueries({ queryKey: workspaceKeys.responseLogs(requestId) }),
     environmentsWritten: () => void client.invalidateQueries({ queryKey: workspaceKeys.environments }),

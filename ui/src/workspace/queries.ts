@@ -1,6 +1,6 @@
 import { queryOptions, useQuery } from '@tanstack/react-query';
 import { workspaceKeys, UNCOLLECTED } from './queryKeys';
-import { getResponseLogs } from './store/history';
+import { getNewestResponseLog, getResponseLogs } from './store/history';
 import { getEnvironments } from './store/environments';
 import {
   getAllFolders,
@@ -65,6 +65,20 @@ export function useResponseLogs(requestId: string | null | undefined) {
     enabled: Boolean(requestId),
     staleTime: 0,
     refetchOnMount: 'always',
+    retry: 1,
+  });
+}
+
+/**
+ * The request's newest history entry, read only while `wanted`: a response on show needs none,
+ * and reading one costs its whole body.
+ */
+export function useNewestResponseLog(requestId: string | null | undefined, wanted: boolean) {
+  return useQuery({
+    queryKey: [...workspaceKeys.responseLogs(requestId), 'newest'],
+    queryFn: () => getNewestResponseLog(requestId!),
+    enabled: Boolean(requestId) && wanted,
+    staleTime: 0,
     retry: 1,
   });
 }

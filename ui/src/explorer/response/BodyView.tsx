@@ -3,15 +3,26 @@ import { HtmlView } from './HtmlView';
 import { JsonBodyView } from './JsonBodyView';
 import { LinesView } from './LinesView';
 
+/**
+ * From this length on a JSON body is drawn as coloured lines rather than in the read-only editor:
+ * the editor's document of a body of many megabytes takes longer to build than the body took to
+ * arrive and be laid out.
+ */
+export const LARGE_JSON_CHARS = 1_000_000;
+
 /** The body in the view of its type; the caller detects the type once and passes it along. */
 export function BodyView({ body, type }: { body: string; type: BodyType }) {
   switch (type) {
     case 'json':
-      return <JsonBodyView json={body} />;
+      return body.length < LARGE_JSON_CHARS ? (
+        <JsonBodyView json={body} />
+      ) : (
+        <LinesView text={body} syntax="json" />
+      );
     case 'html':
       return <HtmlView html={body} />;
     case 'xml':
-      return <LinesView text={body} markup />;
+      return <LinesView text={body} syntax="markup" />;
     case 'text':
       return <LinesView text={body} />;
   }

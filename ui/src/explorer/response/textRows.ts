@@ -9,16 +9,43 @@ export interface TextRows {
   count: number;
   starts: Uint32Array;
   ends: Uint32Array;
+  /** The line (from 0) each row belongs to. */
+  lines: Uint32Array;
 }
 
 function isHighSurrogate(code: number): boolean {
   return code >= 0xd800 && code <= 0xdbff;
 }
 
+/** Row offsets kept in typed arrays that grow by doubling: a body of many megabytes has millions. */
+class RowList {
+  count = 0;
+  starts = new Uint32Array(1024);
+  ends = new Uint32Array(1024);
+  lines = new Uint32Array(1024);
+
+  push(start: number, end: number, line: number) {
+    if (this.count === this.starts.length) {
+      const grown = (array: Uint32Array) => {
+        const bigger = new Uint32Array(array.length * 2);
+        bigger.set(array);
+        return bigger;
+      };
+      this.starts = grown(this.starts);
+      this.ends = grown(this.ends);
+      this.lines = grown(this.lines);
+    }
+    this.starts[this.count] = start;
+    this.ends[this.count] = end;
+    this.lines[this.count] = line;
+    this.count += 1;
+  }
+}
+
 export function textRows(text: string, rowChars = ROW_CHARS): TextRows {
-  const starts: number[] = [];
-  const ends: number[] = [];
+  const rows = new RowList();
   let lineStart = 0;
+  let line = 0;
   for (;;) {
     const found = text.indexOf('\n', lineStart);
     const lineEnd = found < 0 ? text.length : found;
@@ -27,14 +54,23 @@ export function textRows(text: string, rowChars = ROW_CHARS): TextRows {
       let end = start + rowChars;
       // never split a surrogate pair across two rows
       if (isHighSurrogate(text.charCodeAt(end - 1))) end -= 1;
-      starts.push(start);
-      ends.push(end);
+      rows.push(start, end, line);
       start = end;
     }
-    starts.push(start);
-    ends.push(lineEnd > 0 && text.charCodeAt(lineEnd - 1) === 13 ? Math.max(start, lineEnd - 1) : lineEnd);
+    rows.push(
+      start,
+      lineEnd > 0 && text.charCodeAt(lineEnd - 1) === 13 ? Math.max(start, lineEnd - 1) : lineEnd,
+      line,
+    );
     if (found < 0) break;
     lineStart = found + 1;
+    line += 1;
   }
-  return { count: starts.length, starts: Uint32Array.from(starts), ends: Uint32Array.from(ends) };
+  const { count, starts, ends, lines } = rows;
+  return {
+    count,
+    starts: starts.subarray(0, count),
+    ends: ends.subarray(0, count),
+    lines: lines.subarray(0, count),
+  };
 }

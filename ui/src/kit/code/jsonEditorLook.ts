@@ -5,11 +5,25 @@ import { tags } from '@lezer/highlight';
 import { alpha, type Theme } from '@mui/material/styles';
 import { placeholderTag } from './jsonTextLanguage';
 
+/** The JSON colours, also used by views that draw JSON without the editor. */
+export function jsonColours({ palette }: Theme) {
+  const dark = palette.mode === 'dark';
+  return {
+    key: palette.primary.main,
+    string: dark ? '#ce9178' : '#a31515',
+    number: dark ? '#b5cea8' : '#098658',
+    bool: palette.secondary.main,
+    /** null, delimiters, comments and line numbers */
+    quiet: palette.text.disabled,
+  };
+}
+
 /** The editor's frame-less look and JSON colours, drawn from the app theme's palette and mode. */
 export function jsonEditorLook(theme: Theme): Extension {
   const { palette } = theme;
   const dark = palette.mode === 'dark';
-  const quiet = palette.text.disabled;
+  const colour = jsonColours(theme);
+  const quiet = colour.quiet;
   const view = EditorView.theme(
     {
       '&': { height: '100%', color: palette.text.primary, backgroundColor: 'transparent' },
@@ -32,10 +46,10 @@ export function jsonEditorLook(theme: Theme): Extension {
     { dark },
   );
   const colours = HighlightStyle.define([
-    { tag: tags.propertyName, color: palette.primary.main },
-    { tag: tags.string, color: dark ? '#ce9178' : '#a31515' },
-    { tag: tags.number, color: dark ? '#b5cea8' : '#098658' },
-    { tag: tags.bool, color: palette.secondary.main },
+    { tag: tags.propertyName, color: colour.key },
+    { tag: tags.string, color: colour.string },
+    { tag: tags.number, color: colour.number },
+    { tag: tags.bool, color: colour.bool },
     { tag: [tags.null, tags.separator, tags.brace, tags.squareBracket], color: quiet },
     { tag: [tags.lineComment, tags.blockComment], color: quiet, fontStyle: 'italic' },
     // The colour variables have in the app's other fields.
