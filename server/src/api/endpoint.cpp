@@ -60,6 +60,10 @@ void Endpoints::get_text(const std::string& path, Access access, TextAction acti
     add(http::Verb::get, path, {access, {}, {}, std::move(action)});
 }
 
+void Endpoints::post_text(const std::string& path, Access access, TextAction action) {
+    add(http::Verb::post, path, {access, {}, {}, std::move(action)});
+}
+
 void Endpoints::add(http::Verb verb, const std::string& path, Access access, Action action) {
     add(verb, path, {access, std::move(action), {}, {}});
 }

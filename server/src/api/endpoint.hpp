@@ -51,6 +51,7 @@ public:
     void post(const std::string& path, Access access, Action action);
     void post_async(const std::string& path, Access access, AsyncAction action);
     void get_text(const std::string& path, Access access, TextAction action);
+    void post_text(const std::string& path, Access access, TextAction action);
 
 private:
     struct Route {

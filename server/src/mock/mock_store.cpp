@@ -21,6 +21,11 @@ std::optional<StoredMock> find(store::Connection& db, const std::string& guid) {
     return first(db.run("SELECT " + std::string{columns} + " FROM mock_servers WHERE guid = $1", {guid}));
 }
 
+std::optional<StoredMock> find_head(store::Connection& db, const std::string& guid) {
+    return first(db.run(
+        "SELECT guid, owner_id, name, '', created_at, last_update, version FROM mock_servers WHERE guid = $1", {guid}));
+}
+
 std::optional<StoredMock> find_by_owner(store::Connection& db, const std::string& owner_id) {
     return first(db.run("SELECT " + std::string{columns} + " FROM mock_servers WHERE owner_id = $1", {owner_id}));
 }

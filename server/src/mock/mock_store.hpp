@@ -22,6 +22,8 @@ struct StoredMock {
 };
 
 std::optional<StoredMock> find(store::Connection& db, const std::string& guid);
+// The row without its endpoints (items left empty), for a caller that has them prepared.
+std::optional<StoredMock> find_head(store::Connection& db, const std::string& guid);
 std::optional<StoredMock> find_by_owner(store::Connection& db, const std::string& owner_id);
 // The version of every stored mock server, by guid.
 std::vector<std::pair<std::string, std::int64_t>> versions(store::Connection& db);

@@ -142,21 +142,38 @@ std::atomic<std::uint64_t> next_generation{1};
 
 }  // namespace
 
-MatchTable::MatchTable(const json::array& items) {
+std::shared_ptr<const RoutedAnswer> route_of(const json::value& item) {
+    if (!item.is_object()) return nullptr;
+    const auto endpoint = with_defaults(item.get_object());
+    if (!endpoint.at("enabled").is_bool() || !endpoint.at("enabled").get_bool()) return nullptr;
+    const auto* path = endpoint.if_contains("endpoint");
+    if (!path || !path->is_string() || !endpoint.at("method").is_string()) return nullptr;
+    const auto& readonly = endpoint.at("readonly");
+    return std::make_shared<const RoutedAnswer>(
+        RoutedAnswer{key_of(util::ascii_upper(endpoint.at("method").get_string()), match_path(path->get_string())),
+                     readonly.is_bool() && readonly.get_bool(), compile(endpoint)});
+}
+
+namespace {
+
+std::vector<std::shared_ptr<const RoutedAnswer>> routes_of(const json::array& items) {
+    std::vector<std::shared_ptr<const RoutedAnswer>> routes;
+    for (const auto& item : items)
+        if (auto route = route_of(item)) routes.push_back(std::move(route));
+    return routes;
+}
+
+}  // namespace
+
+MatchTable::MatchTable(const json::array& items) : MatchTable(routes_of(items)) {}
+
+MatchTable::MatchTable(std::vector<std::shared_ptr<const RoutedAnswer>> answers) : answers_(std::move(answers)) {
+    entries_.reserve(answers_.size());
     // The user's own endpoints come before the built-in examples, so one of theirs on the same
     // method and path is the one answered.
     for (const bool builtin : {false, true}) {
-        for (const auto& item : items) {
-            if (!item.is_object()) continue;
-            const auto endpoint = with_defaults(item.get_object());
-            const auto& readonly = endpoint.at("readonly");
-            if ((readonly.is_bool() && readonly.get_bool()) != builtin) continue;
-            if (!endpoint.at("enabled").is_bool() || !endpoint.at("enabled").get_bool()) continue;
-            const auto* path = endpoint.if_contains("endpoint");
-            if (!path || !path->is_string() || !endpoint.at("method").is_string()) continue;
-            const auto method = util::ascii_upper(endpoint.at("method").get_string());
-            entries_.try_emplace(key_of(method, match_path(path->get_string())), compile(endpoint));
-        }
+        for (const auto& answer : answers_)
+            if (answer->builtin == builtin) entries_.try_emplace(answer->key, &answer->response);
     }
 }
 
@@ -164,7 +181,7 @@ const CompiledResponse* MatchTable::find(std::string_view method, std::string_vi
     thread_local std::string key;
     key.assign(method).append(" ").append(path);
     const auto found = entries_.find(std::string_view{key});
-    return found == entries_.end() ? nullptr : &found->second;
+    return found == entries_.end() ? nullptr : found->second;
 }
 
 MockDirectory::MockDirectory() : tables_(std::make_shared<const Tables>()), generation_(next_generation++) {}
@@ -190,7 +207,10 @@ std::shared_ptr<const MockDirectory::Tables> MockDirectory::current() const {
 }
 
 void MockDirectory::publish(const std::string& guid, std::int64_t version, const json::array& items) {
-    auto table = std::make_shared<const MatchTable>(items);
+    publish(guid, version, std::make_shared<const MatchTable>(items));
+}
+
+void MockDirectory::publish(const std::string& guid, std::int64_t version, std::shared_ptr<const MatchTable> table) {
     const std::lock_guard lock(writers_);
     const auto tables = tables_.load();
     if (const auto known = tables->find(guid); known != tables->end() && known->second.version >= version) return;

@@ -32,17 +32,33 @@ struct TransparentHash {
     std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
 };
 
+// One endpoint as the responder answers it: the method and path it is found by and its compiled
+// answer. Made once per stored endpoint and shared by every table that holds it, so republishing
+// a mock server after one edit compiles only that endpoint.
+struct RoutedAnswer {
+    std::string key;  // "METHOD path", as MatchTable::find compares it
+    bool builtin = false;
+    CompiledResponse response;
+};
+
+// The answer of one stored endpoint, or nothing when it is not answered (switched off, not an
+// object, no text path or method).
+std::shared_ptr<const RoutedAnswer> route_of(const boost::json::value& item);
+
 // The enabled endpoints of one mock server keyed by method and path. Immutable once built,
 // so requests read it without locks while a newer table is being built.
 class MatchTable {
 public:
     explicit MatchTable(const boost::json::array& items);
+    // In stored order; endpoints not answered are left out by the caller.
+    explicit MatchTable(std::vector<std::shared_ptr<const RoutedAnswer>> answers);
 
     [[nodiscard]] const CompiledResponse* find(std::string_view method, std::string_view path) const;
 
 private:
+    std::vector<std::shared_ptr<const RoutedAnswer>> answers_;
     // "METHOD path" → response; the first enabled endpoint of a method and path wins.
-    std::unordered_map<std::string, CompiledResponse, TransparentHash, std::equal_to<>> entries_;
+    std::unordered_map<std::string_view, const CompiledResponse*, TransparentHash, std::equal_to<>> entries_;
 };
 
 // Every mock server's table by guid, with the stored version it was built from. Writers publish
@@ -54,6 +70,7 @@ public:
     MockDirectory();
 
     void publish(const std::string& guid, std::int64_t version, const boost::json::array& items);
+    void publish(const std::string& guid, std::int64_t version, std::shared_ptr<const MatchTable> table);
     void remove(const std::string& guid);
     [[nodiscard]] std::shared_ptr<const MatchTable> find(std::string_view guid) const;
     // The published version of every mock server.

@@ -4,6 +4,8 @@
 #include <boost/json/object.hpp>
 #include <string>
 
+#include "mock/mock_store.hpp"
+#include "mock/prepared.hpp"
 #include "mock/responder.hpp"
 #include "store/database.hpp"
 #include "store/records.hpp"
@@ -11,7 +13,9 @@
 namespace corvane::mock {
 
 // The mock servers of each user and their endpoints. Every change is stored first and then
-// published to the responder's directory, so answers never wait on the database.
+// published to the responder's directory, so answers never wait on the database. Each endpoint
+// is prepared once per stored text (see prepared.hpp), so a read or a change of one endpoint
+// costs the copying of the others' texts, not their parsing.
 // Blocking: call from the blocking pool. Refusals are thrown as Refusal.
 class MockServers {
 public:
@@ -23,8 +27,9 @@ public:
 
     boost::json::object create(const store::Account& caller, const std::string& name);
     boost::json::array list(const store::Account& caller);
-    // The detail of one of the caller's servers, or nothing for an unknown or foreign guid.
-    std::optional<boost::json::object> detail(const store::Account& caller, const std::string& guid);
+    // The detail of one of the caller's servers as JSON text, or nothing for an unknown or
+    // foreign guid.
+    std::optional<std::string> detail(const store::Account& caller, const std::string& guid);
     // One endpoint from its fields; returns the stored endpoint with its new guid.
     boost::json::object add_endpoint(const store::Account& caller, const std::string& guid,
                                      const boost::json::object& fields);
@@ -41,12 +46,19 @@ public:
     [[nodiscard]] std::string url_of(const std::string& guid) const { return mock_url(public_url_, guid); }
 
 private:
+    struct Current {
+        rows::StoredMock mock;  // items left empty: list holds them
+        std::shared_ptr<const EndpointList> list;
+    };
+    // The row (without its stored text) and the endpoints of its version, or nothing.
+    std::optional<Current> current(store::Connection& db, const std::string& guid);
     template <class Change>
-    boost::json::array change_items(const store::Account& caller, const std::string& guid, Change&& change);
+    void change_items(const store::Account& caller, const std::string& guid, Change&& change);
 
     store::Database& database_;
     MockDirectory& directory_;
     std::string public_url_;
+    PreparedLists prepared_;
 };
 
 }  // namespace corvane::mock
