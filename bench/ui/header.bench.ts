@@ -10,15 +10,16 @@ import {
   type BenchAccount,
 } from "./support/account";
 import { areaPainted, type AreaContent } from "./support/areas";
-import { typingTimes } from "./support/inPage";
+import { takeEventTimes, timeEventsToPaint, typeKeys } from "./support/inPage";
 import { endpointName, seedMock } from "./support/mockServer";
 import { median, ms, quantile, reportRatio } from "./support/report";
 import { requestsWorkspace } from "./support/requestsWorkspace";
 import { serveBuild, shippedBuild, variantBuild } from "./support/servedBuild";
 
-const KEYSTROKES = 100;
 const TYPED = "abcdefghij";
-const TYPING_ROUNDS = 4;
+const TYPING_PAIRS = 2;
+const BLOCKS = 10;
+const BLOCK_KEYSTROKES = 20;
 const COLD_STARTS = 3;
 const ROUND_TRIPS = 8;
 // A user looks at an area before leaving it; background work of the last switch is over by then.
@@ -43,14 +44,14 @@ async function seededAccount(browser: Browser) {
   return { account, requestId: ids.Typing };
 }
 
-/** Keydown to paint in the URL field of the request, the app answered from `build`. */
-async function urlTyping(
+/** A page of the app answered from `build`, its caret at the end of the request's URL. */
+async function typingPage(
   browser: Browser,
   account: BenchAccount,
   requestId: string,
   build: string,
   withHeader: boolean,
-): Promise<number[]> {
+) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await serveBuild(page, build);
@@ -61,32 +62,40 @@ async function urlTyping(
   await expect(page.getByRole("banner")).toHaveCount(withHeader ? 1 : 0);
   await url.click();
   await page.keyboard.press("End");
-  const times = await typingTimes(page, TYPED, KEYSTROKES);
-  await context.close();
-  return times;
+  await timeEventsToPaint(page, "keydown");
+  return { context, page };
 }
 
 test("typing in the URL field with the header against without it", async ({
   browser,
 }) => {
-  // The header is left out of the React tree, not just hidden or cut from the document: what
-  // the goal weighs includes the header's own renders while the user types, which a hidden or
-  // detached header would still do.
+  // The header is left out of the React tree, not just hidden or cut from the document: its
+  // cost to typing includes any render of its own while the user types, which a hidden or
+  // detached header would still make.
   const builds = { with: shippedBuild(), without: variantBuild("headerless") };
   const { account, requestId } = await seededAccount(browser);
   const times = { with: [] as number[], without: [] as number[] };
-  // Alternating, so the machine's changing load falls on both alike.
-  for (let round = 0; round < TYPING_ROUNDS; round++)
-    for (const variant of ["without", "with"] as const)
-      times[variant].push(
-        ...(await urlTyping(
-          browser,
-          account,
-          requestId,
-          builds[variant],
-          variant === "with",
-        )),
-      );
+  for (let pair = 0; pair < TYPING_PAIRS; pair++) {
+    const pages = {
+      with: await typingPage(browser, account, requestId, builds.with, true),
+      without: await typingPage(
+        browser,
+        account,
+        requestId,
+        builds.without,
+        false,
+      ),
+    };
+    // Both pages open side by side and typed in by turns, so the machine's changing load
+    // falls on both alike.
+    for (let block = 0; block < BLOCKS; block++)
+      for (const { page } of Object.values(pages))
+        await typeKeys(page, TYPED, BLOCK_KEYSTROKES);
+    for (const variant of ["with", "without"] as const) {
+      times[variant].push(...(await takeEventTimes(pages[variant].page)));
+      await pages[variant].context.close();
+    }
+  }
   for (const variant of ["without", "with"] as const)
     console.log(
       `  ${variant} the header: p50 ${ms(median(times[variant]))}, p95 ${ms(quantile(times[variant], 0.95))}`,

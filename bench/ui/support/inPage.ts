@@ -165,19 +165,10 @@ export function textsShownAfterKey(page: Page): Promise<number> {
   );
 }
 
-/**
- * Presses `count` keys, taken from `text` in turn, each once the page has painted after the
- * one before, and returns each keydown's milliseconds to the next paint.
- */
-export async function typingTimes(
-  page: Page,
-  text: string,
-  count: number,
-): Promise<number[]> {
-  await timeEventsToPaint(page, "keydown");
+/** Presses `count` keys, taken from `text` in turn, each once the page has painted after the one before. */
+export async function typeKeys(page: Page, text: string, count: number) {
   for (let stroke = 0; stroke < count; stroke++) {
     await page.keyboard.press(text[stroke % text.length]);
     await nextPaint(page);
   }
-  return takeEventTimes(page);
 }
