@@ -15,3 +15,7 @@ it.each<[string, string, number | undefined, string[]]>([
 ])('%s', (_name, text, rowChars, expected) => {
   expect(rowTexts(text, rowChars)).toEqual(expected);
 });
+
+it('numbers the line of every row, the rows of a cut line sharing it', () => {
+  expect(Array.from(textRows('abcdefg\nh\n', 3).lines)).toEqual([0, 0, 0, 1, 2]);
+});

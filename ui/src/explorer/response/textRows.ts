@@ -17,33 +17,36 @@ function isHighSurrogate(code: number): boolean {
   return code >= 0xd800 && code <= 0xdbff;
 }
 
-/** Row offsets kept in typed arrays that grow by doubling: a body of many megabytes has millions. */
-class RowList {
-  count = 0;
-  starts = new Uint32Array(1024);
-  ends = new Uint32Array(1024);
-  lines = new Uint32Array(1024);
-
-  push(start: number, end: number, line: number) {
-    if (this.count === this.starts.length) {
-      const grown = (array: Uint32Array) => {
-        const bigger = new Uint32Array(array.length * 2);
-        bigger.set(array);
-        return bigger;
-      };
-      this.starts = grown(this.starts);
-      this.ends = grown(this.ends);
-      this.lines = grown(this.lines);
-    }
-    this.starts[this.count] = start;
-    this.ends[this.count] = end;
-    this.lines[this.count] = line;
-    this.count += 1;
+/** Rows the text will have: one per line, more for lines longer than `rowChars`. */
+function countRows(text: string, rowChars: number): number {
+  let count = 0;
+  let lineStart = 0;
+  for (;;) {
+    const found = text.indexOf('\n', lineStart);
+    const lineEnd = found < 0 ? text.length : found;
+    // A surrogate pair kept whole can shorten a row; the fill below stops at the count it needs.
+    count += Math.max(1, Math.ceil((lineEnd - lineStart) / (rowChars - 1)));
+    if (found < 0) return count;
+    lineStart = found + 1;
   }
 }
 
+/**
+ * Counted first, then filled into typed arrays of that size: a body of many megabytes has
+ * millions of rows, and growing arrays row by row costs more than the second pass.
+ */
 export function textRows(text: string, rowChars = ROW_CHARS): TextRows {
-  const rows = new RowList();
+  const capacity = countRows(text, rowChars);
+  const starts = new Uint32Array(capacity);
+  const ends = new Uint32Array(capacity);
+  const lines = new Uint32Array(capacity);
+  let count = 0;
+  const push = (start: number, end: number, line: number) => {
+    starts[count] = start;
+    ends[count] = end;
+    lines[count] = line;
+    count += 1;
+  };
   let lineStart = 0;
   let line = 0;
   for (;;) {
@@ -54,10 +57,10 @@ export function textRows(text: string, rowChars = ROW_CHARS): TextRows {
       let end = start + rowChars;
       // never split a surrogate pair across two rows
       if (isHighSurrogate(text.charCodeAt(end - 1))) end -= 1;
-      rows.push(start, end, line);
+      push(start, end, line);
       start = end;
     }
-    rows.push(
+    push(
       start,
       lineEnd > 0 && text.charCodeAt(lineEnd - 1) === 13 ? Math.max(start, lineEnd - 1) : lineEnd,
       line,
@@ -66,7 +69,6 @@ export function textRows(text: string, rowChars = ROW_CHARS): TextRows {
     lineStart = found + 1;
     line += 1;
   }
-  const { count, starts, ends, lines } = rows;
   return {
     count,
     starts: starts.subarray(0, count),

@@ -1,7 +1,8 @@
 import { beforeEach, expect, it, vi } from 'vitest';
 import { freshLocalStore } from '../../../test/localStore';
-import type { ResponseRecord } from '../records';
-import { getResponseLogs, saveResponseLog } from './history';
+import type { ResponseLog, ResponseRecord } from '../records';
+import { withDatabase } from './database';
+import { getNewestResponseLog, getResponseLogs, saveResponseLog } from './history';
 
 beforeEach(freshLocalStore);
 
@@ -45,4 +46,38 @@ it('keeps the entry just written when older entries share its millisecond', asyn
     vi.useRealTimers();
   }
   expect(await getResponseLogs('r')).toHaveLength(5);
+});
+
+it('the newest entry, also after another page of the app wrote or removed entries of the request', async () => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  try {
+    vi.setSystemTime(new Date('2024-01-01T00:00:01.000Z'));
+    await saveResponseLog('r', response(201));
+    vi.setSystemTime(new Date('2024-01-01T00:00:02.000Z'));
+    const second = await saveResponseLog('r', response(202));
+    expect((await getNewestResponseLog('r'))?.response.status).toBe(202);
+
+    // Written by another page: this one learns of it from the stored keys.
+    const elsewhere: ResponseLog = {
+      id: 'elsewhere',
+      requestId: 'r',
+      timestamp: '2024-01-01T00:00:03.000Z',
+      response: response(203),
+    };
+    await withDatabase((db) => db.put('response_logs', elsewhere));
+    expect((await getNewestResponseLog('r'))?.id).toBe('elsewhere');
+
+    await withDatabase((db) => db.delete('response_logs', 'elsewhere'));
+    expect((await getNewestResponseLog('r'))?.id).toBe(second.id);
+
+    // Pruning still counts every stored entry.
+    for (let at = 4; at <= 9; at++) {
+      vi.setSystemTime(new Date(Date.UTC(2024, 0, 1, 0, 0, at)));
+      await saveResponseLog('r', response(200 + at));
+    }
+  } finally {
+    vi.useRealTimers();
+  }
+  expect((await getResponseLogs('r')).map((log) => log.response.status)).toEqual([209, 208, 207, 206, 205]);
+  expect(await getNewestResponseLog('none')).toBeNull();
 });
