@@ -41,6 +41,8 @@ export function JsonLinesView({ text }: { text: string }) {
   useLayoutEffect(() => {
     const element = scroller.current!;
     const measure = () => setView({ top: element.scrollTop, height: element.clientHeight });
+    // Measured now as well, so the first frame already fills the view.
+    measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     element.addEventListener('scroll', measure, { passive: true });
