@@ -18,8 +18,8 @@ import { serveBuild, shippedBuild, variantBuild } from "./support/servedBuild";
 
 const TYPED = "abcdefghij";
 const TYPING_PAIRS = 2;
-const BLOCKS = 10;
-const BLOCK_KEYSTROKES = 20;
+const BLOCKS = 60;
+const BLOCK_KEYSTROKES = 5;
 const COLD_STARTS = 3;
 const ROUND_TRIPS = 8;
 // A user looks at an area before leaving it; background work of the last switch is over by then.
@@ -72,38 +72,59 @@ test("typing in the URL field with the header against without it", async ({
   // The header is left out of the React tree, not just hidden or cut from the document: its
   // cost to typing includes any render of its own while the user types, which a hidden or
   // detached header would still make.
-  const builds = { with: shippedBuild(), without: variantBuild("headerless") };
+  const builds = {
+    without: variantBuild("headerless"),
+    with: shippedBuild(),
+    // The shipped app once more: how far two pages of the same build drift apart on this
+    // machine, beside which the ratio can be read.
+    control: shippedBuild(),
+  };
+  const variants = Object.keys(builds) as (keyof typeof builds)[];
   const { account, requestId } = await seededAccount(browser);
-  const times = { with: [] as number[], without: [] as number[] };
+  const times = { without: [], with: [], control: [] } as Record<
+    keyof typeof builds,
+    number[]
+  >;
   for (let pair = 0; pair < TYPING_PAIRS; pair++) {
-    const pages = {
-      with: await typingPage(browser, account, requestId, builds.with, true),
-      without: await typingPage(
-        browser,
-        account,
-        requestId,
-        builds.without,
-        false,
+    const pages = Object.fromEntries(
+      await Promise.all(
+        variants.map(async (variant) => [
+          variant,
+          await typingPage(
+            browser,
+            account,
+            requestId,
+            builds[variant],
+            variant !== "without",
+          ),
+        ]),
       ),
-    };
-    // Both pages open side by side and typed in by turns, so the machine's changing load
-    // falls on both alike.
+    ) as Record<keyof typeof builds, Awaited<ReturnType<typeof typingPage>>>;
+    // The pages open side by side and typed in by turns, so the machine's changing load falls
+    // on all alike.
     for (let block = 0; block < BLOCKS; block++)
-      for (const { page } of Object.values(pages))
-        await typeKeys(page, TYPED, BLOCK_KEYSTROKES);
-    for (const variant of ["with", "without"] as const) {
+      for (const variant of variants)
+        await typeKeys(pages[variant].page, TYPED, BLOCK_KEYSTROKES);
+    for (const variant of variants) {
       times[variant].push(...(await takeEventTimes(pages[variant].page)));
       await pages[variant].context.close();
     }
   }
-  for (const variant of ["without", "with"] as const)
+  for (const variant of variants)
     console.log(
-      `  ${variant} the header: p50 ${ms(median(times[variant]))}, p95 ${ms(quantile(times[variant], 0.95))}`,
+      `  ${variant === "control" ? "with the header, control page" : `${variant} the header`}: p50 ${ms(median(times[variant]))}, p95 ${ms(quantile(times[variant], 0.95))}`,
     );
+  const p95 = (variant: keyof typeof builds) => quantile(times[variant], 0.95);
+  console.log(
+    `  control, the same build in two pages: p95 ratio ${(p95("control") / p95("with")).toFixed(2)}, p50 ratio ${(median(times.control) / median(times.with)).toFixed(2)}`,
+  );
+  console.log(
+    `  p50 ratio, without vs with the header: ${(median(times.with) / median(times.without)).toFixed(2)}`,
+  );
   reportRatio(
     "keydown to next paint in the URL field (p95), without vs with the header",
-    quantile(times.without, 0.95),
-    quantile(times.with, 0.95),
+    p95("without"),
+    p95("with"),
     1.05,
   );
 });
