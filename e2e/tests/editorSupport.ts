@@ -33,7 +33,10 @@ const ANSWERS: Record<string, [string, string]> = {
   '/text': ['text/plain', 'plain words from the peer'],
 };
 
-/** Starts the peer on a free loopback port; /echo answers JSON describing the request. */
+/**
+ * Starts the peer on a free loopback port; /echo answers JSON describing the request, /echo-body
+ * the request's body as JSON.
+ */
 export async function startEditorPeer(): Promise<EditorPeer> {
   const received: Received[] = [];
   const server: Server = createServer((request, response) => {
@@ -46,6 +49,8 @@ export async function startEditorPeer(): Promise<EditorPeer> {
       const path = request.url!.split('?')[0];
       const fixed = ANSWERS[path];
       if (fixed) return void response.writeHead(200, { ...CORS, 'content-type': fixed[0] }).end(fixed[1]);
+      if (path === '/echo-body')
+        return void response.writeHead(200, { ...CORS, 'content-type': 'application/json' }).end(body);
       response
         .writeHead(200, { ...CORS, 'content-type': 'application/json' })
         .end(JSON.stringify({ method: request.method, url: request.url, n: 42 }));

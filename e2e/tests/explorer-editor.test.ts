@@ -1,6 +1,6 @@
 import { expect as baseExpect, test, type Locator, type Page } from '@playwright/test';
 import { resolve } from 'node:path';
-import { saveWorkspaceDocument, signedInExplorer } from './explorerSupport';
+import { localRecords, saveWorkspaceDocument, signedInExplorer, wireRequest } from './explorerSupport';
 import { chooseFromUserMenu, USER_MENU } from './headerSupport';
 import {
   editorWorkspace,
@@ -313,4 +313,73 @@ test('response views, chips, the script console and environment, history of five
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   await expect(page.getByTestId('send-request')).toHaveText('שלח');
   await page.screenshot({ path: resolve(screenshots, 'editor-he.png') });
+});
+
+test('a JSON body of megabytes: what was typed reaches Send, Ctrl+Enter and the stored request at once; the large answer in lines and in the history', async ({
+  page,
+  request,
+}) => {
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await signedInExplorer(page, request);
+  const items = Array.from({ length: 40_000 }, (_, n) => ({ id: n, name: `item ${n}` }));
+  const large = JSON.stringify({ note: 'start', items }, null, 2);
+  const workspace = editorWorkspace(peer.url);
+  const largeRequest = {
+    ...wireRequest('req-large', 'Large', 'POST', '{{base}}/echo-body'),
+    body: { type: 'json', content: large },
+    order: 3,
+  };
+  workspace.collections[0].requests.push(largeRequest);
+  await saveWorkspaceDocument(page, request, workspace);
+  await page.reload();
+  await openRequest(page, 'req-large');
+  const body = panel(page).locator('.cm-content');
+  await expect(body).toContainText('"note": "start"');
+
+  /** Types at the start of the second line's text, a member of its own before "note". */
+  const typeMember = async (member: string) => {
+    await body.locator('.cm-line').nth(1).click();
+    await page.keyboard.press('Home');
+    await page.keyboard.insertText(`${member}, `);
+  };
+
+  // Send pressed straight after typing sends what was typed.
+  await typeMember('"typed": 1');
+  await send(page);
+  const lastSent = () => peer.received.at(-1)!.body;
+  // A failure names the text looked for, not the megabytes sent.
+  expect(lastSent().includes('"typed": 1, "note": "start"'), 'the typed member was sent').toBe(true);
+  // The answer, over a megabyte of JSON, in numbered and coloured lines.
+  const answer = page.getByTestId('response-panel').getByRole('region', { name: 'Response body' });
+  await expect(answer).toContainText('"typed": 1,');
+  await expect(page.getByTestId('response-type')).toHaveText('JSON');
+
+  // Ctrl+Enter straight after typing as well.
+  const before = peer.received.length;
+  await typeMember('"keyed": 2');
+  await page.keyboard.press('Control+Enter');
+  await expect.poll(() => peer.received.length).toBe(before + 1);
+  expect(lastSent().includes('"keyed": 2,'), 'the member typed before Ctrl+Enter was sent').toBe(true);
+
+  // Another request opened straight after typing: the text stays with its request and is stored.
+  await typeMember('"left": 3');
+  await openRequest(page, 'req-other');
+  await openRequest(page, 'req-large');
+  await expect(body).toContainText('"left": 3,');
+  await expect
+    .poll(async () =>
+      (await localRecords<{ id: string; body: { content: string } }>(page, 'requests'))
+        .find((stored) => stored.id === 'req-large')
+        ?.body.content.includes('"left": 3,'),
+    )
+    .toBe(true);
+
+  // Both answers are in the history, the newest first, and shown when chosen.
+  await page.getByRole('tab', { name: 'History' }).click();
+  const entries = page.getByTestId('history-list').getByRole('button');
+  await expect(entries).toHaveCount(2);
+  await entries.first().click();
+  await expect(page.getByTestId('history-side').getByRole('region', { name: 'Response body' })).toContainText(
+    '"keyed": 2,',
+  );
 });
