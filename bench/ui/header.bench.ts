@@ -71,7 +71,8 @@ test("typing in the URL field with the header against without it", async ({
 }) => {
   // The header is left out of the React tree, not just hidden or cut from the document: its
   // cost to typing includes any render of its own while the user types, which a hidden or
-  // detached header would still make.
+  // detached header would still make. Every page is answered from its build by the bench, the
+  // shipped one too, so the builds differ in the header alone.
   const builds = {
     without: variantBuild("headerless"),
     with: shippedBuild(),
@@ -146,6 +147,9 @@ const AREA_SEGMENTS = [
 test("switching between the API Explorer and Mockwell against a cold mount", async ({
   browser,
 }) => {
+  // The cold mount is the area's first mount in the page, pressed from the other area: the same
+  // clock as a switch, and the area's code, data and first draw, but not the app's own start-up
+  // that opening the address directly adds (printed beside it).
   const { account } = await seededAccount(browser);
   const figures = {
     explorer: { direct: [], cold: [], warm: [] } as SwitchFigures,
