@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "support/api.hpp"
@@ -148,52 +149,98 @@ json::object mock_endpoint(int i) {
             {"body", {{"id", i}, {"name", "Item " + id}, {"tags", {"a", "b"}}, {"price", 9.5}}}};
 }
 
-// p50 of "/get_mock" and "/update_mock_item" on a fresh account's mock server of this many endpoints.
-std::pair<double, double> mock_latency(unsigned short port, SmtpSink& sink, int endpoints) {
+// A fresh account's mock server of this many endpoints, and an update of its last endpoint.
+struct BenchMock {
+    std::string bearer;
+    std::string guid;
+    json::object update;
+};
+
+ApiAnswer accepted(const ApiAnswer& answer) {
+    if (answer.status != 200) throw std::runtime_error("unexpected status " + std::to_string(answer.status));
+    return answer;
+}
+
+BenchMock bench_mock(unsigned short port, SmtpSink& sink, int endpoints) {
     const auto account = sign_up(port, sink, "mock" + std::to_string(endpoints) + "@example.test");
-    const auto bearer = "Bearer " + account.access_token;
-    const auto accepted = [](const ApiAnswer& answer) {
-        if (answer.status != 200) throw std::runtime_error("unexpected status " + std::to_string(answer.status));
-        return answer;
-    };
-    const auto guid = accepted(post(port, "/create_mock", {{"name", "Bench"}}, bearer)).text("guid");
+    BenchMock mock{"Bearer " + account.access_token, "", {}};
+    mock.guid = accepted(post(port, "/create_mock", {{"name", "Bench"}}, mock.bearer)).text("guid");
     json::array items;
     for (int i = 0; i < endpoints; ++i) items.push_back(mock_endpoint(i));
-    accepted(post(port, "/save_mock_item", {{"guid", guid}, {"items", std::move(items)}}, bearer));
-    const auto stored = accepted(post(port, "/get_mock", {{"guid", guid}}, bearer));
+    accepted(post(port, "/save_mock_item", {{"guid", mock.guid}, {"items", std::move(items)}}, mock.bearer));
+    const auto stored = accepted(post(port, "/get_mock", {{"guid", mock.guid}}, mock.bearer));
     const auto& last = stored.data().at("mock").at("doc").at("items").as_array().back();
-    auto update = mock_endpoint(endpoints - 1);
-    update["guid"] = guid;
-    update["item_guid"] = last.at("guid");
-    update["enabled"] = true;
-    constexpr int rounds = 41;
-    const auto read = measure(rounds, [&] { accepted(post(port, "/get_mock", {{"guid", guid}}, bearer)); });
-    int round = 0;
-    const auto write = measure(rounds, [&] {
-        update["status_code"] = 200 + (++round % 2);
-        accepted(post(port, "/update_mock_item", update, bearer));
-    });
-    return {read.p50, write.p50};
+    mock.update = mock_endpoint(endpoints - 1);
+    mock.update["guid"] = mock.guid;
+    mock.update["item_guid"] = last.at("guid");
+    mock.update["enabled"] = true;
+    return mock;
+}
+
+// p50 of two calls timed in turns, so that both meet the same load of a shared machine.
+std::pair<double, double> p50_in_turns(int rounds, const std::function<void()>& first,
+                                       const std::function<void()>& second) {
+    std::vector<double> first_ms;
+    std::vector<double> second_ms;
+    const auto timed = [](const std::function<void()>& work) {
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    for (int i = 0; i < rounds; ++i) {
+        first_ms.push_back(timed(first));
+        second_ms.push_back(timed(second));
+    }
+    const auto p50 = [](std::vector<double>& ms) {
+        std::ranges::sort(ms);
+        return ms[ms.size() / 2];
+    };
+    return {p50(first_ms), p50(second_ms)};
 }
 
 void mock_latency_on(Backend backend) {
     const char* name = backend == Backend::sqlite ? "SQLite" : "PostgreSQL";
     SmtpSink sink;
     ServerProcess server({"--smtp-url", sink.url()}, backend);
-    const auto [read_small, write_small] = mock_latency(server.port(), sink, 10);
-    const auto [read_large, write_large] = mock_latency(server.port(), sink, 1000);
-    const auto line = [&](const char* what, double small, double large) {
-        const double ratio = large / small;
-        std::printf("%-10s %-28s 10: %6.2f ms  1,000: %6.2f ms  ratio %5.2f (goal <= 10: %s)\n", name, what, small,
-                    large, ratio, ratio <= 10 ? "met" : "NOT met");
+    const auto port = server.port();
+    auto small = bench_mock(port, sink, 10);
+    auto large = bench_mock(port, sink, 1000);
+    constexpr int rounds = 41;
+    const auto get = [port](const BenchMock& mock) {
+        return [port, &mock] { accepted(post(port, "/get_mock", {{"guid", mock.guid}}, mock.bearer)); };
     };
-    line("/get_mock", read_small, read_large);
-    line("/update_mock_item", write_small, write_large);
+    // Each update changes the endpoint: its status flips between two values.
+    const auto update = [port](BenchMock& mock) {
+        return [port, &mock] {
+            const auto status = mock.update.at("status_code").as_int64();
+            mock.update["status_code"] = status == 200 ? 201 : 200;
+            accepted(post(port, "/update_mock_item", mock.update, mock.bearer));
+        };
+    };
+    const auto line = [&](const char* what, std::pair<double, double> figures) {
+        const auto [at_10, at_1000] = figures;
+        const double ratio = at_1000 / at_10;
+        std::printf("%-10s %-28s 10: %6.2f ms  1,000: %6.2f ms  ratio %5.2f (goal <= 10: %s)\n", name, what, at_10,
+                    at_1000, ratio, ratio <= 10 ? "met" : "NOT met");
+    };
+    line("/get_mock", p50_in_turns(rounds, get(small), get(large)));
+    line("/update_mock_item", p50_in_turns(rounds, update(small), update(large)));
+}
+
+void mock_latencies() {
+    std::printf("mock server of 1,000 endpoints against 10, p50 (the two timed in turns):\n");
+    mock_latency_on(Backend::sqlite);
+    if (postgres_available()) mock_latency_on(Backend::postgres);
 }
 
 }  // namespace
 
-int main() {
+// "mock" as the one argument runs only the mock calls.
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view{argv[1]} == "mock") {
+        mock_latencies();
+        return 0;
+    }
     const auto document_text = json::serialize(large_document());
     const auto commit_text = json::serialize(json::object{{"changes", thousand_updates()}});
     std::printf("document: %.1f MB; commit body: %.1f MB\n", document_text.size() / 1e6, commit_text.size() / 1e6);
@@ -212,8 +259,6 @@ int main() {
     std::printf("(a commit's ratio is to parsing and serialising both the stored document and the operations)\n");
     run_on(Backend::sqlite, document_text, commit_text, document_ms, commit_ms);
     if (postgres_available()) run_on(Backend::postgres, document_text, commit_text, document_ms, commit_ms);
-    std::printf("mock server of 1,000 endpoints against 10, p50:\n");
-    mock_latency_on(Backend::sqlite);
-    if (postgres_available()) mock_latency_on(Backend::postgres);
+    mock_latencies();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <boost/json.hpp>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "store/postgres/postgres_connection.hpp"
@@ -144,6 +145,121 @@ TEST_P(MockApi, ResponderAnswersExactlyAndFollowsEveryChange) {
     server.reset();
     server = std::make_unique<ServerProcess>(*storage, std::vector<std::string>{"--smtp-url", sink->url()});
     EXPECT_EQ(send_request(port(), verb::get, mock_path + "/hello").result_int(), 200);
+}
+
+// Each change is written as the rows of the endpoints it touches and republished at once: the
+// responder answers the change right after the call, and every endpoint left alone as before.
+TEST_P(MockApi, AChangeIsAnsweredAtOnceAndLeavesTheOtherEndpointsAsTheyWere) {
+    const auto guid = call_api("/create_mock", {{"name", "Rows"}}).text("guid");
+    const auto mock_path = "/m/" + guid;
+    json::array items;
+    for (const auto* name : {"a", "b", "c"})
+        items.push_back({{"name", name}, {"endpoint", std::string("items/") + name}, {"body", name}});
+    const auto added = call_api("/save_mock_item", {{"guid", guid}, {"items", items}});
+    ASSERT_EQ(added.status, 200) << json::serialize(added.envelope);
+    const auto& guids = added.data().at("mock_item_guids").as_array();
+    const auto guid_of = [&](int index) { return std::string(guids.at(index).as_string()); };
+    const auto body_at = [&](const std::string& path) {
+        const auto answer = send_request(port(), verb::get, mock_path + "/" + path);
+        return answer.result_int() == 200 ? answer.body() : "status " + std::to_string(answer.result_int());
+    };
+    const auto names = [&] {
+        const auto answer = call_api("/get_mock", {{"guid", guid}});
+        std::vector<std::string> names;
+        for (const auto& item : answer.data().at("mock").at("doc").at("items").as_array())
+            names.emplace_back(item.at("name").as_string());
+        return names;
+    };
+    const std::vector<std::string> examples{"Hello", "List users", "Get user", "Create user"};
+    const auto with_examples = [&](std::vector<std::string> mine) {
+        mine.insert(mine.begin(), examples.begin(), examples.end());
+        return mine;
+    };
+
+    struct Step {
+        const char* what;
+        std::function<ApiAnswer()> change;
+        std::vector<std::pair<std::string, std::string>> answers;  // path → body, or "status 404"
+        std::vector<std::string> names;
+    };
+    const std::vector<Step> steps = {
+        {"update b",
+         [&] {
+             return call_api("/update_mock_item", {{"guid", guid},
+                                                   {"item_guid", guid_of(1)},
+                                                   {"enabled", true},
+                                                   {"name", "b"},
+                                                   {"endpoint", "items/b"},
+                                                   {"body", "b2"}});
+         },
+         {{"items/a", "a"}, {"items/b", "b2"}, {"items/c", "c"}},
+         {"a", "b", "c"}},
+        {"remove a",
+         [&] {
+             return call_api("/remove_mock_item", {{"guid", guid}, {"mock_item_guid", guid_of(0)}});
+         },
+         {{"items/a", "status 404"}, {"items/b", "b2"}, {"items/c", "c"}},
+         {"b", "c"}},
+        // A second endpoint on c's method and path: the first one stored still wins.
+        {"add d on c's path",
+         [&] {
+             return call_api("/save_mock_item",
+                             {{"guid", guid}, {"name", "d"}, {"endpoint", "items/c"}, {"body", "d"}});
+         },
+         {{"items/b", "b2"}, {"items/c", "c"}},
+         {"b", "c", "d"}},
+        {"remove c",
+         [&] {
+             return call_api("/remove_mock_item", {{"guid", guid}, {"mock_item_guid", guid_of(2)}});
+         },
+         {{"items/b", "b2"}, {"items/c", "d"}},
+         {"b", "d"}},
+        {"add e",
+         [&] {
+             return call_api("/save_mock_item",
+                             {{"guid", guid}, {"name", "e"}, {"endpoint", "items/e"}, {"body", "e"}});
+         },
+         {{"items/b", "b2"}, {"items/c", "d"}, {"items/e", "e"}},
+         {"b", "d", "e"}},
+    };
+    for (const auto& step : steps) {
+        const auto answer = step.change();
+        ASSERT_EQ(answer.status, 200) << step.what << ": " << json::serialize(answer.envelope);
+        for (const auto& [path, body] : step.answers) EXPECT_EQ(body_at(path), body) << step.what << ": " << path;
+        EXPECT_EQ(names(), with_examples(step.names)) << step.what;
+    }
+
+    // What a restarted server reads from the database is what was answered before (but for the
+    // URLs: it listens on another port).
+    const auto endpoints_read = [&] {
+        const auto answer = call_api("/get_mock", {{"guid", guid}});
+        auto items = answer.data().at("mock").at("doc").at("items").as_array();
+        for (auto& item : items) item.as_object().erase("url");
+        return items;
+    };
+    const auto before = endpoints_read();
+    server.reset();
+    server = std::make_unique<ServerProcess>(*storage, std::vector<std::string>{"--smtp-url", sink->url()});
+    EXPECT_EQ(endpoints_read(), before);
+    EXPECT_EQ(body_at("items/c"), "d");
+
+    // A mock server stored by an older server keeps its endpoints in one list; its first write
+    // gives them rows, in their order, which a restarted server reads.
+    const auto older = R"([{"guid": "o1", "name": "o1", "endpoint": "o/1", "body": 1, "enabled": true},
+                           {"guid": "o2", "name": "o2", "endpoint": "o/2", "body": 2, "enabled": true}])";
+    const auto* older_form =
+        "UPDATE mock_servers SET items = $1, endpoints_in_rows = 0, version = version + 1 WHERE guid = $2";
+    if (GetParam() == Backend::sqlite)
+        store::SqliteConnection(storage->data_dir() + "/corvane.sqlite3").run(older_form, {older, guid});
+    else
+        store::PostgresConnection(storage->database_url()).run(older_form, {older, guid});
+    EXPECT_EQ(names(), (std::vector<std::string>{"o1", "o2"}));
+    ASSERT_EQ(call_api("/save_mock_item", {{"guid", guid}, {"name", "o3"}, {"endpoint", "o/3"}}).status, 200);
+    server.reset();
+    server = std::make_unique<ServerProcess>(*storage, std::vector<std::string>{"--smtp-url", sink->url()});
+    EXPECT_EQ(names(), (std::vector<std::string>{"o1", "o2", "o3"}));
+    EXPECT_EQ(body_at("o/2"), "2");
+    EXPECT_EQ(body_at("items/c"), "status 404");
 }
 
 TEST_P(MockApi, AnotherServerOnTheSameDatabaseFollowsTheChanges) {
@@ -328,15 +444,17 @@ TEST_P(MockApi, DeepBodiesAndHugeNumbersNeverLoseTheEndpoints) {
     EXPECT_EQ(refused.status, 400) << json::serialize(refused.envelope);
     EXPECT_EQ(endpoints(), count);
 
-    // Endpoints stored by an older server with a number written back as Infinity are read,
-    // the number as null, and kept by the next save.
+    // Endpoints stored by an older server (as one list) with a number written back as Infinity
+    // are read, the number as null, and kept by the next save.
     const auto broken = R"([{"guid": "old", "endpoint": "old", "body": {"n": Infinity}, "enabled": true}])";
+    const auto* older_form =
+        "UPDATE mock_servers SET items = $1, endpoints_in_rows = 0, version = version + 1 WHERE guid = $2";
     if (GetParam() == Backend::sqlite) {
         store::SqliteConnection database(storage->data_dir() + "/corvane.sqlite3");
-        database.run("UPDATE mock_servers SET items = $1, version = version + 1 WHERE guid = $2", {broken, guid});
+        database.run(older_form, {broken, guid});
     } else {
         store::PostgresConnection database(storage->database_url());
-        database.run("UPDATE mock_servers SET items = $1, version = version + 1 WHERE guid = $2", {broken, guid});
+        database.run(older_form, {broken, guid});
     }
     const auto read = call_api("/get_mock", {{"guid", guid}}).data().at("mock").at("doc").at("items");
     ASSERT_EQ(read.as_array().size(), 1U);

@@ -6,6 +6,7 @@
 
 #include "mock/model.hpp"
 #include "mock/policy.hpp"
+#include "mock/prepared.hpp"
 #include "mock/responder.hpp"
 
 namespace corvane::mock {
@@ -157,6 +158,36 @@ TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
     EXPECT_EQ(directory.versions().at("g1"), 200);
     directory.remove("g1");
     EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"))->result_int(), 404);
+}
+
+// Preparing a mock server's endpoints again after one change compiles that endpoint alone: the
+// others keep their prepared answers, and the new table answers the change.
+TEST(MockPrepared, APreparedAgainListSharesTheUnchangedEndpoints) {
+    const auto placed = [](const json::array& list) {
+        std::vector<std::pair<std::int64_t, json::value>> out;
+        for (const auto& item : list) out.emplace_back(static_cast<std::int64_t>(out.size()), item);
+        return out;
+    };
+    const auto base = "http://mocks.test/m/g1";
+    const auto first = prepare_list(1, placed(items()), base, nullptr);
+    auto changed = items();
+    changed[1].as_object()["body"] = "changed";
+    const auto second = prepare_list(2, placed(changed), base, first.get());
+    ASSERT_EQ(second->endpoints().size(), changed.size());
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        EXPECT_EQ(first->endpoints()[i] == second->endpoints()[i], i != 1) << i;
+
+    MockDirectory directory;
+    directory.publish("g1", second->version(), second->table());
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::post, "/m/g1/echo"))->body(), "changed");
+    EXPECT_EQ(answer_mock(directory, request_to(http::Verb::get, "/m/g1/users/1"))->result_int(), 203);
+    EXPECT_EQ(json::parse(second->stored_text()), changed);
+    // What "/get_mock" sends: defaults filled and each endpoint's URL.
+    const auto sent = json::parse(second->sent_text()).as_array();
+    EXPECT_EQ(sent.at(4).at("method"), "GET");
+    EXPECT_EQ(sent.at(4).at("status_code"), 200);
+    EXPECT_EQ(sent.at(4).at("url"), "http://mocks.test/m/g1/empty");
+    EXPECT_EQ(sent.at(1).at("url"), "http://mocks.test/m/g1/echo");
 }
 
 TEST(MockResponder, EveryAnswerIsSandboxedAndCarriesNoHeaderAMockMustNotSet) {

@@ -47,9 +47,9 @@ void add_mock_endpoints(Endpoints& endpoints, mock::MockServers& mocks, workspac
 
     // The detail comes as text composed from the endpoints' prepared texts, never parsed here.
     endpoints.post_text("/get_mock", Access::signed_in, [&mocks](Call& call) -> std::string {
-        const auto detail = mocks.detail(call.caller(), text_member(call.body, "guid"));
+        auto detail = mocks.detail(call.caller(), text_member(call.body, "guid"));
         if (!detail) return R"({"found":false,"message":"Mock server not found"})";
-        return R"({"found":true,"mock":)" + *detail + "}";
+        return std::move(*detail);
     });
 
     endpoints.post("/save_mock_item", Access::signed_in, [&mocks](Call& call) -> json::value {

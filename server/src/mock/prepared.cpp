@@ -25,13 +25,10 @@ std::string joined(const std::vector<std::shared_ptr<const PreparedEndpoint>>& e
     return out;
 }
 
-}  // namespace
-
-namespace {
-
-std::shared_ptr<const PreparedEndpoint> prepared_from(const json::value& item, std::string stored,
+std::shared_ptr<const PreparedEndpoint> prepared_from(const json::value& item, std::int64_t ord, std::string stored,
                                                       std::string_view base_url) {
     PreparedEndpoint prepared;
+    prepared.ord = ord;
     prepared.stored = std::move(stored);
     prepared.route = route_of(item);
     const auto* object = item.if_object();
@@ -52,40 +49,47 @@ std::shared_ptr<const PreparedEndpoint> prepared_from(const json::value& item, s
 
 }  // namespace
 
-std::shared_ptr<const PreparedEndpoint> prepare(const json::value& item, std::string_view base_url) {
-    return prepared_from(item, json::serialize(item), base_url);
+std::shared_ptr<const PreparedEndpoint> prepare(const json::value& item, std::int64_t ord, std::string_view base_url) {
+    return prepared_from(item, ord, json::serialize(item), base_url);
 }
 
 std::string EndpointList::stored_text() const {
-    return joined(endpoints, [](const PreparedEndpoint& endpoint) -> const std::string& { return endpoint.stored; });
+    return joined(endpoints_, [](const PreparedEndpoint& endpoint) -> const std::string& { return endpoint.stored; });
 }
 
-std::string EndpointList::sent_text() const {
-    return joined(endpoints, [](const PreparedEndpoint& endpoint) -> const std::string& { return endpoint.sent; });
+const std::string& EndpointList::sent_text() const {
+    std::call_once(sent_joined_, [this] {
+        sent_ =
+            joined(endpoints_, [](const PreparedEndpoint& endpoint) -> const std::string& { return endpoint.sent; });
+    });
+    return sent_;
 }
 
 std::shared_ptr<const MatchTable> EndpointList::table() const {
     std::vector<std::shared_ptr<const RoutedAnswer>> routes;
-    routes.reserve(endpoints.size());
-    for (const auto& endpoint : endpoints)
+    routes.reserve(endpoints_.size());
+    for (const auto& endpoint : endpoints_)
         if (endpoint->route) routes.push_back(endpoint->route);
     return std::make_shared<const MatchTable>(std::move(routes));
 }
 
-std::shared_ptr<const EndpointList> prepare_list(std::int64_t version, const json::array& items,
+std::shared_ptr<const EndpointList> prepare_list(std::int64_t version,
+                                                 const std::vector<std::pair<std::int64_t, json::value>>& items,
                                                  std::string_view base_url, const EndpointList* known) {
     std::unordered_map<std::string_view, const std::shared_ptr<const PreparedEndpoint>*> reusable;
     if (known)
-        for (const auto& endpoint : known->endpoints) reusable.try_emplace(endpoint->stored, &endpoint);
-    auto list = std::make_shared<EndpointList>();
-    list->version = version;
-    list->endpoints.reserve(items.size());
-    for (const auto& item : items) {
+        for (const auto& endpoint : known->endpoints()) reusable.try_emplace(endpoint->stored, &endpoint);
+    std::vector<std::shared_ptr<const PreparedEndpoint>> endpoints;
+    endpoints.reserve(items.size());
+    for (const auto& [ord, item] : items) {
         auto text = json::serialize(item);
         const auto found = reusable.find(text);
-        list->endpoints.push_back(found != reusable.end() ? *found->second : prepare(item, base_url));
+        if (found != reusable.end() && (*found->second)->ord == ord)
+            endpoints.push_back(*found->second);
+        else
+            endpoints.push_back(prepared_from(item, ord, std::move(text), base_url));
     }
-    return list;
+    return std::make_shared<const EndpointList>(version, std::move(endpoints));
 }
 
 std::shared_ptr<const EndpointList> PreparedLists::find(const std::string& guid) const {
@@ -97,7 +101,7 @@ std::shared_ptr<const EndpointList> PreparedLists::find(const std::string& guid)
 void PreparedLists::keep(const std::string& guid, std::shared_ptr<const EndpointList> list) {
     const std::lock_guard lock(mutex_);
     auto& kept = lists_[guid];
-    if (!kept || kept->version < list->version) kept = std::move(list);
+    if (!kept || kept->version() < list->version()) kept = std::move(list);
 }
 
 void PreparedLists::forget(const std::string& guid) {

@@ -27,8 +27,8 @@ public:
 
     boost::json::object create(const store::Account& caller, const std::string& name);
     boost::json::array list(const store::Account& caller);
-    // The detail of one of the caller's servers as JSON text, or nothing for an unknown or
-    // foreign guid.
+    // The "/get_mock" answer's data for one of the caller's servers as JSON text (found, with
+    // its detail), or nothing for an unknown or foreign guid.
     std::optional<std::string> detail(const store::Account& caller, const std::string& guid);
     // One endpoint from its fields; returns the stored endpoint with its new guid.
     boost::json::object add_endpoint(const store::Account& caller, const std::string& guid,
@@ -47,7 +47,7 @@ public:
 
 private:
     struct Current {
-        rows::StoredMock mock;  // items left empty: list holds them
+        rows::StoredMock mock;  // items left empty: list holds the endpoints
         std::shared_ptr<const EndpointList> list;
     };
     // The row (without its stored text) and the endpoints of its version, or nothing.

@@ -116,6 +116,18 @@ CREATE INDEX tokens_by_signin ON tokens(signin_id);
 ALTER TABLE workspaces ADD COLUMN detached_requests TEXT NOT NULL DEFAULT '[]';
 ALTER TABLE workspaces ADD COLUMN document_checked BIGINT NOT NULL DEFAULT 0;
 )sql",
+    // One row per mock endpoint, so a change of one endpoint writes that endpoint alone. A mock
+    // server written in this form is marked; rows of the older form keep their endpoints in
+    // mock_servers.items until their next write.
+    R"sql(
+CREATE TABLE mock_endpoints (
+  mock_guid TEXT NOT NULL REFERENCES mock_servers(guid) ON DELETE CASCADE,
+  ord BIGINT NOT NULL,
+  item TEXT NOT NULL,
+  PRIMARY KEY (mock_guid, ord)
+);
+ALTER TABLE mock_servers ADD COLUMN endpoints_in_rows BIGINT NOT NULL DEFAULT 0;
+)sql",
 };
 
 bool names_postgres(const std::string& url) {
