@@ -14,7 +14,11 @@ import { takeEventTimes, timeEventsToPaint, typeKeys } from "./support/inPage";
 import { endpointName, seedMock } from "./support/mockServer";
 import { median, ms, quantile, reportRatio } from "./support/report";
 import { requestsWorkspace } from "./support/requestsWorkspace";
-import { serveBuild, shippedBuild, variantBuild } from "./support/servedBuild";
+import {
+  serveBuild,
+  shippedBuild,
+  withVariantBuild,
+} from "./support/servedBuild";
 
 const TYPED = "abcdefghij";
 const TYPING_PAIRS = 2;
@@ -73,61 +77,64 @@ test("typing in the URL field with the header against without it", async ({
   // cost to typing includes any render of its own while the user types, which a hidden or
   // detached header would still make. Every page is answered from its build by the bench, the
   // shipped one too, so the builds differ in the header alone.
-  const builds = {
-    without: variantBuild("headerless"),
-    with: shippedBuild(),
-    // The shipped app once more: how far two pages of the same build drift apart on this
-    // machine, beside which the ratio can be read.
-    control: shippedBuild(),
-  };
-  const variants = Object.keys(builds) as (keyof typeof builds)[];
-  const { account, requestId } = await seededAccount(browser);
-  const times = { without: [], with: [], control: [] } as Record<
-    keyof typeof builds,
-    number[]
-  >;
-  for (let pair = 0; pair < TYPING_PAIRS; pair++) {
-    const pages = Object.fromEntries(
-      await Promise.all(
-        variants.map(async (variant) => [
-          variant,
-          await typingPage(
-            browser,
-            account,
-            requestId,
-            builds[variant],
-            variant !== "without",
-          ),
-        ]),
-      ),
-    ) as Record<keyof typeof builds, Awaited<ReturnType<typeof typingPage>>>;
-    // The pages open side by side and typed in by turns, so the machine's changing load falls
-    // on all alike.
-    for (let block = 0; block < BLOCKS; block++)
-      for (const variant of variants)
-        await typeKeys(pages[variant].page, TYPED, BLOCK_KEYSTROKES);
-    for (const variant of variants) {
-      times[variant].push(...(await takeEventTimes(pages[variant].page)));
-      await pages[variant].context.close();
+  await withVariantBuild("headerless", async (headerless) => {
+    const builds = {
+      without: headerless,
+      with: shippedBuild(),
+      // The shipped app once more: how far two pages of the same build drift apart on this
+      // machine, beside which the ratio can be read.
+      control: shippedBuild(),
+    };
+    const variants = Object.keys(builds) as (keyof typeof builds)[];
+    const { account, requestId } = await seededAccount(browser);
+    const times = { without: [], with: [], control: [] } as Record<
+      keyof typeof builds,
+      number[]
+    >;
+    for (let pair = 0; pair < TYPING_PAIRS; pair++) {
+      const pages = Object.fromEntries(
+        await Promise.all(
+          variants.map(async (variant) => [
+            variant,
+            await typingPage(
+              browser,
+              account,
+              requestId,
+              builds[variant],
+              variant !== "without",
+            ),
+          ]),
+        ),
+      ) as Record<keyof typeof builds, Awaited<ReturnType<typeof typingPage>>>;
+      // The pages open side by side and typed in by turns, so the machine's changing load falls
+      // on all alike.
+      for (let block = 0; block < BLOCKS; block++)
+        for (const variant of variants)
+          await typeKeys(pages[variant].page, TYPED, BLOCK_KEYSTROKES);
+      for (const variant of variants) {
+        times[variant].push(...(await takeEventTimes(pages[variant].page)));
+        await pages[variant].context.close();
+      }
     }
-  }
-  for (const variant of variants)
+    for (const variant of variants)
+      console.log(
+        `  ${variant === "control" ? "with the header, control page" : `${variant} the header`}: p50 ${ms(median(times[variant]))}, p95 ${ms(quantile(times[variant], 0.95))}`,
+      );
+    const p95 = (variant: keyof typeof builds) =>
+      quantile(times[variant], 0.95);
     console.log(
-      `  ${variant === "control" ? "with the header, control page" : `${variant} the header`}: p50 ${ms(median(times[variant]))}, p95 ${ms(quantile(times[variant], 0.95))}`,
+      `  control, the same build in two pages: p95 ratio ${(p95("control") / p95("with")).toFixed(2)}, p50 ratio ${(median(times.control) / median(times.with)).toFixed(2)}`,
     );
-  const p95 = (variant: keyof typeof builds) => quantile(times[variant], 0.95);
-  console.log(
-    `  control, the same build in two pages: p95 ratio ${(p95("control") / p95("with")).toFixed(2)}, p50 ratio ${(median(times.control) / median(times.with)).toFixed(2)}`,
-  );
-  console.log(
-    `  p50 ratio, without vs with the header: ${(median(times.with) / median(times.without)).toFixed(2)}`,
-  );
-  reportRatio(
-    "keydown to next paint in the URL field (p95), without vs with the header",
-    p95("without"),
-    p95("with"),
-    1.05,
-  );
+    console.log(
+      `  p50 ratio, without vs with the header: ${(median(times.with) / median(times.without)).toFixed(2)}`,
+    );
+    reportRatio(
+      "keydown to next paint in the URL field (p95), without vs with the header",
+      p95("without"),
+      p95("with"),
+      1.05,
+    );
+  });
 });
 
 interface SwitchFigures {
