@@ -353,6 +353,7 @@ test('a JSON body of megabytes: what was typed reaches Send, Ctrl+Enter and the 
   const answer = page.getByTestId('response-panel').getByRole('region', { name: 'Response body' });
   await expect(answer).toContainText('"typed": 1,');
   await expect(page.getByTestId('response-type')).toHaveText('JSON');
+  await page.screenshot({ path: resolve(screenshots, 'editor-large-json.png') });
 
   // Ctrl+Enter straight after typing as well.
   const before = peer.received.length;
