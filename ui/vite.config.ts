@@ -12,5 +12,8 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['{src,test,build}/**/*.test.{ts,tsx}'],
     setupFiles: ['test/setup.ts'],
+    // Finders wait up to 10 s for lazy screens (test/setup.ts); a test must be allowed to outlast
+    // them, or a busy machine fails it before a finder has given up.
+    testTimeout: 30_000,
   },
 });
