@@ -1,4 +1,6 @@
 #include <boost/json.hpp>
+#include <chrono>
+#include <string>
 #include <thread>
 
 #include "support/fixture.hpp"
@@ -121,15 +123,19 @@ TEST_P(Authorization, CorsAllowsTheConfiguredOriginsOnly) {
 
 CORVANE_ON_BOTH_DATABASES(Authorization);
 
+// Long enough for sign-up to exchange its cookie on a busy machine, short enough to wait out.
+constexpr int short_lifetime_seconds = 4;
+
 class ShortLivedTokens : public ServerTest {
     [[nodiscard]] std::vector<std::string> server_args() const override {
-        return {"--access-token-lifetime", "1", "--login-cookie-lifetime", "1"};
+        const auto lifetime = std::to_string(short_lifetime_seconds);
+        return {"--access-token-lifetime", lifetime, "--login-cookie-lifetime", lifetime};
     }
 };
 
 TEST_P(ShortLivedTokens, ExpiredTokensAreRefused) {
     const auto account = sign_up(port(), *sink, "expiry@example.test");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::seconds(short_lifetime_seconds) + std::chrono::milliseconds(1100));
     expect_all_refused(port(), "Bearer " + account.access_token, "expired");
     EXPECT_EQ(post(port(), "/login_by_cookie_token", json::object{}, account.login_cookie_token).status, 401);
 }
