@@ -1,12 +1,11 @@
-import { Box } from '@mui/material';
 import { useTheme } from '@mui/material/styles';
 import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { jsonColours } from '../../kit/code/jsonEditorLook';
 import { jsonRowStates, lexJsonRow, type JsonKind } from './jsonTokens';
+import { colouredTokens, LINE_PX as ROW_PX, LinesScroller } from './linesParts';
 import { textRows } from './textRows';
 
-const ROW_PX = 20;
 /** Rows drawn beyond each edge of the view, so a short scroll shows no gap. */
 const OVERSCAN = 8;
 /**
@@ -87,44 +86,24 @@ export function JsonLinesView({ text }: { text: string }) {
         >
           {continues ? '' : rows.lines[row] + 1}
         </span>
-        <span style={{ whiteSpace: 'pre', paddingInlineStart: 6 }}>
-          {tokens.map((token, index) => {
-            const tokenColour = colours[token.kind];
-            return tokenColour ? (
-              <span key={index} style={{ color: tokenColour }}>
-                {token.text}
-              </span>
-            ) : (
-              token.text
-            );
-          })}
-        </span>
+        <span style={{ whiteSpace: 'pre', paddingInlineStart: 6 }}>{colouredTokens(tokens, colours)}</span>
       </div>,
     );
   }
 
   return (
-    <Box
-      ref={scroller}
-      dir="ltr"
-      tabIndex={0}
-      role="region"
-      aria-label={t('apiExplorer.responseJson', 'Response body')}
-      data-testid="response-lines"
+    <LinesScroller
+      scroller={scroller}
+      label={t('apiExplorer.responseJson', 'Response body')}
       sx={{
-        height: '100%',
-        overflow: 'auto',
-        fontFamily: 'monospace',
         fontSize: '0.8125rem',
-        lineHeight: `${ROW_PX}px`,
         border: 1,
         borderColor: 'divider',
         borderRadius: 1,
         boxSizing: 'border-box',
-        '&:focus-visible': { outline: 2, outlineColor: 'primary.main', outlineOffset: -2 },
       }}
     >
       <div style={{ height: areaHeight, position: 'relative' }}>{drawn}</div>
-    </Box>
+    </LinesScroller>
   );
 }

@@ -1,8 +1,8 @@
-import { Box } from '@mui/material';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { lexMarkup, markupRowStates, type MarkupKind } from './markupTokens';
+import { colouredTokens, LINE_PX, LinesScroller } from './linesParts';
 import { textRows } from './textRows';
 
 const MARKUP_COLOURS: Record<MarkupKind, string | undefined> = {
@@ -13,8 +13,6 @@ const MARKUP_COLOURS: Record<MarkupKind, string | undefined> = {
   comment: '#6a9955',
   punct: '#808080',
 };
-
-const LINE_HEIGHT_PX = 20;
 
 /**
  * A body as preformatted, wrapping monospace text, of which only the rows in view are drawn, so a
@@ -29,7 +27,7 @@ export function LinesView({ text, markup = false }: { text: string; markup?: boo
   const virtualizer = useVirtualizer({
     count: rows.count,
     getScrollElement: () => scroller.current,
-    estimateSize: () => LINE_HEIGHT_PX,
+    estimateSize: () => LINE_PX,
     overscan: 8,
   });
 
@@ -37,35 +35,11 @@ export function LinesView({ text, markup = false }: { text: string; markup?: boo
     const start = rows.starts[row];
     const end = rows.ends[row];
     if (!stateAt) return text.slice(start, end);
-    return lexMarkup(text, start, end, stateAt(row)).tokens.map((token, index) => {
-      const colour = MARKUP_COLOURS[token.kind];
-      return colour ? (
-        <span key={index} style={{ color: colour }}>
-          {token.text}
-        </span>
-      ) : (
-        token.text
-      );
-    });
+    return colouredTokens(lexMarkup(text, start, end, stateAt(row)).tokens, MARKUP_COLOURS);
   }
 
   return (
-    <Box
-      ref={scroller}
-      dir="ltr"
-      tabIndex={0}
-      role="region"
-      aria-label={t('apiExplorer.responseBody', 'Body')}
-      data-testid="response-lines"
-      sx={{
-        height: '100%',
-        overflow: 'auto',
-        fontFamily: 'monospace',
-        fontSize: 13,
-        lineHeight: `${LINE_HEIGHT_PX}px`,
-        '&:focus-visible': { outline: 2, outlineColor: 'primary.main', outlineOffset: -2 },
-      }}
-    >
+    <LinesScroller scroller={scroller} label={t('apiExplorer.responseBody', 'Body')} sx={{ fontSize: 13 }}>
       <div style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
         {virtualizer.getVirtualItems().map((item) => (
           <div
@@ -77,7 +51,7 @@ export function LinesView({ text, markup = false }: { text: string; markup?: boo
               top: 0,
               insetInlineStart: 0,
               width: '100%',
-              minHeight: LINE_HEIGHT_PX,
+              minHeight: LINE_PX,
               transform: `translateY(${item.start}px)`,
               whiteSpace: 'pre-wrap',
               overflowWrap: 'anywhere',
@@ -87,6 +61,6 @@ export function LinesView({ text, markup = false }: { text: string; markup?: boo
           </div>
         ))}
       </div>
-    </Box>
+    </LinesScroller>
   );
 }
