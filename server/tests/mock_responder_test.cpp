@@ -142,6 +142,8 @@ TEST(MockResponder, RepublishingSwapsTheTableWhileReadersRun) {
         while (!stop) {
             const auto response = answer_mock(directory, request_to(http::Verb::get, "/m/g1/v"));
             if (response->body() != "one" && response->body() != "two") ++bad;
+            // The refresh reads every published version while edits publish.
+            if (directory.versions().at("g1") < 0) ++bad;
         }
     });
     for (int i = 1; i <= 200; ++i)

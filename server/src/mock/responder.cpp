@@ -234,7 +234,10 @@ std::shared_ptr<const MatchTable> MockDirectory::find(std::string_view guid) con
 
 std::unordered_map<std::string, std::int64_t> MockDirectory::versions() const {
     std::unordered_map<std::string, std::int64_t> versions;
-    for (const auto& [guid, published] : *tables_.load()) versions.emplace(guid, published.version);
+    // Held for the loop: a range over the dereferenced temporary would outlive it, and a
+    // publication meanwhile would free the tables being read.
+    const auto tables = tables_.load();
+    for (const auto& [guid, published] : *tables) versions.emplace(guid, published.version);
     return versions;
 }
 
