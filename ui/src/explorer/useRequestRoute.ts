@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
-import { useNavigate, useParams } from 'react-router';
+import { NavigationType, useLocation, useNavigate, useNavigationType, useParams } from 'react-router';
 import { getRequest } from '../workspace/store/tree';
-import { EXPLORER_PATH } from './requestRoute';
+import { EXPLORER_PATH, tabsAlreadySet } from './requestRoute';
 import { explorerState } from './state/explorerState';
 
 /**
@@ -12,8 +12,11 @@ import { explorerState } from './state/explorerState';
 export function useRequestRoute(ready: boolean): void {
   const { requestId } = useParams();
   const navigate = useNavigate();
+  const location = useLocation();
+  // Back, forward and a reload come from outside, even to an entry a tab action made.
+  const tabsSet = useNavigationType() !== NavigationType.Pop && tabsAlreadySet(location.state);
   useEffect(() => {
-    if (!ready || !requestId || requestId === explorerState.getState().activeRequestId) return;
+    if (!ready || !requestId || tabsSet || requestId === explorerState.getState().activeRequestId) return;
     let current = true;
     getRequest(requestId).then(
       (request) => {
@@ -26,5 +29,5 @@ export function useRequestRoute(ready: boolean): void {
     return () => {
       current = false;
     };
-  }, [ready, requestId, navigate]);
+  }, [ready, requestId, tabsSet, navigate]);
 }

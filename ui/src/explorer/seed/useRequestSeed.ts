@@ -4,7 +4,7 @@ import { useNavigate } from 'react-router';
 import { show } from '../../kit/notification';
 import { useWorkspaceActions } from '../../workspace/actions';
 import { requestSeedStore } from '../../workspace/requestSeed';
-import { requestPath } from '../requestRoute';
+import { showTabRoute } from '../requestRoute';
 import { explorerState } from '../state/explorerState';
 import { storeSeededRequest } from './openSeed';
 
@@ -29,7 +29,7 @@ export function useRequestSeed(ready: boolean): boolean {
       ? storeSeededRequest(seed, { saveCollection, saveRequest }).then(
           (request) => {
             explorerState.getState().openTab(request);
-            void navigate(requestPath(request.id), { replace: true });
+            showTabRoute(navigate, request.id, true);
           },
           (error: unknown) => {
             console.error('[API Explorer] the request from Mockwell could not be stored', error);

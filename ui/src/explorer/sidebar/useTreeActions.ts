@@ -8,6 +8,7 @@ import { useWorkspaceActions } from '../../workspace/actions';
 import { duplicateRequest, newFolder, newRequest } from '../../workspace/factories';
 import { folderRequestsQuery, foldersQuery, requestsQuery } from '../../workspace/queries';
 import type { ApiRequest, Collection, Folder } from '../../workspace/records';
+import { showTabRoute } from '../requestRoute';
 import { explorerState } from '../state/explorerState';
 import type { Collapsed } from './useCollapsed';
 
@@ -39,7 +40,7 @@ export function useTreeActions({ toggle, expand }: Pick<Collapsed, 'toggle' | 'e
     const explorer = () => explorerState.getState();
     const open = (request: ApiRequest) => {
       explorer().openTab(request);
-      void navigate(`/api-explorer/request/${request.id}`);
+      showTabRoute(navigate, request.id);
     };
     const askDelete = (title: string, message: string) =>
       confirm({ title, message, confirmLabel: t('common.delete', 'Delete'), destructive: true });

@@ -1,7 +1,7 @@
 import { useMemo } from 'react';
 import { useNavigate } from 'react-router';
 import { commitFocusedField } from '../commitFocus';
-import { EXPLORER_PATH, requestPath } from '../requestRoute';
+import { showTabRoute } from '../requestRoute';
 import { explorerState } from '../state/explorerState';
 
 export interface TabActions {
@@ -41,10 +41,7 @@ function inTurn<Args extends unknown[]>(action: (...args: Args) => Promise<void>
 export function useTabActions(): TabActions {
   const navigate = useNavigate();
   return useMemo(() => {
-    const showActive = () => {
-      const id = state().activeTabId;
-      void navigate(id ? requestPath(id) : EXPLORER_PATH);
-    };
+    const showActive = () => showTabRoute(navigate, state().activeTabId);
     const close = async (id: string) => {
       await commitFocusedField();
       const wasActive = state().activeTabId === id;
@@ -57,7 +54,7 @@ export function useTabActions(): TabActions {
         const tab = state().openTabs.find((open) => open.requestId === id);
         if (!tab || state().activeTabId === id) return;
         state().openTab(tab.draft);
-        void navigate(requestPath(id));
+        showTabRoute(navigate, id);
       }),
       close: inTurn(close),
       closeActive: inTurn(async () => {
@@ -73,7 +70,7 @@ export function useTabActions(): TabActions {
       closeAll: inTurn(async () => {
         await commitFocusedField();
         state().closeAllTabs();
-        void navigate(EXPLORER_PATH);
+        showTabRoute(navigate, null);
       }),
       togglePin: (id) => state().togglePin(id),
     };
